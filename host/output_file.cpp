@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <random>
+#include <system_error>
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -26,6 +28,13 @@ std::string temporaryName(const std::string &file) {
 bool writePendingFile(const std::string &target, const std::string &bytes, bool textMode,
                       PendingFile *pending, std::string *error) {
     pending->target = target;
+    pending->temporary.clear();
+    // Caught here rather than at the rename, before anything else (the settings) is saved.
+    std::error_code ec;
+    if (std::filesystem::is_directory(std::filesystem::path(target), ec)) {
+        *error = "cannot write " + target + ": it is a directory";
+        return false;
+    }
     pending->temporary = temporaryName(target);
     FILE *out = std::fopen(pending->temporary.c_str(), textMode ? "w" : "wb");
     if (!out) {

@@ -12,7 +12,7 @@ struct PendingFile {
 
 // Writes bytes to a new temporary file in target's directory. With textMode, line ends are
 // those of the platform's text files (CR LF on Windows), as on standard output. On failure
-// nothing is left behind and *error says why.
+// (a target that is a directory among them) nothing is left behind and *error says why.
 bool writePendingFile(const std::string &target, const std::string &bytes, bool textMode,
                       PendingFile *pending, std::string *error);
 

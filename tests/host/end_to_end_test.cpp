@@ -372,23 +372,18 @@ TEST_F(EndToEnd, OutputWritesTheListingWholeAndOnlyForARunThatSucceeded) {
     EXPECT_EQ("the old listing\n", readFileBytes(listing));
     EXPECT_TRUE(leftovers().empty());
 
-    // A file that cannot be written or replaced: an error, and nothing left behind.
+    // A file that cannot be written: an error, nothing left behind, and the settings that the
+    // run would have saved are not saved.
     fs::path aDirectory = scratch.directory("out/a directory");
-    struct Case {
-        fs::path target;
-        std::string message;
-    } cases[] = {
-        {scratch.path() / "missing" / "listing", "cannot write "},
-        {aDirectory, "cannot replace "},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.target.string());
-        expectOneLineError(
-            run({"--settings", settings.string(), "--output", c.target.string(), tree.string()}), 1,
-            c.message + c.target.string());
+    for (const fs::path &target : {scratch.path() / "missing" / "listing", aDirectory}) {
+        SCOPED_TRACE(target.string());
+        expectOneLineError(run({"--settings", settings.string(), "--set", "probe:v=dword:00000007",
+                                "--output", target.string(), tree.string()}),
+                           1, "cannot write " + target.string());
         EXPECT_FALSE(fs::exists(scratch.path() / "missing"));
         EXPECT_TRUE(fs::is_directory(aDirectory));
         EXPECT_EQ((std::vector<std::string>{"a directory"}), leftovers());
+        EXPECT_EQ(foreignSettings, settingsText());
     }
 }
 
