@@ -142,29 +142,6 @@ bool nextCharacter(Decoder &decoder, uint32_t *character) {
 
 enum { longestHostCharacter = 8 };
 
-size_t encodeUtf8(uint32_t character, char *out) {
-    if (character < 0x80) {
-        out[0] = char(character);
-        return 1;
-    }
-    if (character < 0x800) {
-        out[0] = char(0xC0 | character >> 6);
-        out[1] = char(0x80 | (character & 0x3F));
-        return 2;
-    }
-    if (character < 0x10000) {
-        out[0] = char(0xE0 | character >> 12);
-        out[1] = char(0x80 | (character >> 6 & 0x3F));
-        out[2] = char(0x80 | (character & 0x3F));
-        return 3;
-    }
-    out[0] = char(0xF0 | character >> 18);
-    out[1] = char(0x80 | (character >> 12 & 0x3F));
-    out[2] = char(0x80 | (character >> 6 & 0x3F));
-    out[3] = char(0x80 | (character & 0x3F));
-    return 4;
-}
-
 // The start of a UTF-8 text of at most limit bytes that splits no sequence: when the byte at
 // limit continues a sequence whose lead lies before it, the cut moves back to that lead.
 // Stray continuation bytes of invalid text do not move it.
@@ -210,6 +187,30 @@ size_t encodeHost(uint32_t character, char *out) {
 }
 
 #else
+
+// One character in UTF-8.
+size_t encodeUtf8(uint32_t character, char *out) {
+    if (character < 0x80) {
+        out[0] = char(character);
+        return 1;
+    }
+    if (character < 0x800) {
+        out[0] = char(0xC0 | character >> 6);
+        out[1] = char(0x80 | (character & 0x3F));
+        return 2;
+    }
+    if (character < 0x10000) {
+        out[0] = char(0xE0 | character >> 12);
+        out[1] = char(0x80 | (character >> 6 & 0x3F));
+        out[2] = char(0x80 | (character & 0x3F));
+        return 3;
+    }
+    out[0] = char(0xF0 | character >> 18);
+    out[1] = char(0x80 | (character >> 12 & 0x3F));
+    out[2] = char(0x80 | (character >> 6 & 0x3F));
+    out[3] = char(0x80 | (character & 0x3F));
+    return 4;
+}
 
 size_t encodeHost(uint32_t character, char *out) {
     return encodeUtf8(character, out);
