@@ -160,7 +160,7 @@ size_t utf8Cut(const char *text, size_t limit) {
 
 #ifdef _WIN32
 
-// One character in the ANSI code page; "?" where the code page has none (no best-fit
+// One character in the ANSI code page; one "?" where the code page has none (no best-fit
 // look-alikes). The UTF-8 code page takes neither the flag nor a default character.
 size_t encodeHost(uint32_t character, char *out) {
     if (character < 0x80) {
@@ -177,9 +177,13 @@ size_t encodeHost(uint32_t character, char *out) {
         units[0] = WCHAR(character);
     }
     bool utf8 = GetACP() == CP_UTF8;
+    BOOL usedDefault = FALSE;
     int written = WideCharToMultiByte(CP_ACP, utf8 ? 0 : WC_NO_BEST_FIT_CHARS, units, unitCount,
-                                      out, longestHostCharacter, utf8 ? nullptr : "?", nullptr);
-    if (written <= 0) {
+                                      out, longestHostCharacter, utf8 ? nullptr : "?",
+                                      utf8 ? nullptr : &usedDefault);
+    // A surrogate pair that the code page lacks comes back as one "?" per unit: one character,
+    // one "?".
+    if (written <= 0 || usedDefault) {
         out[0] = '?';
         return 1;
     }
