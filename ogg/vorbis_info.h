@@ -1,7 +1,7 @@
 // Reads what a renamer template can name from an Ogg Vorbis file: the comment header's title,
 // artist, album, year and track number (the header read across every page it spans, its UTF-8
-// values converted into host text, frame/tag_text.h), a bitrate text from the identification header's
-// nominal bitrate, and a duration text from the granule position of the last page in the
+// values converted into host text, frame/tag_text.h), a bitrate text from the identification
+// header's nominal bitrate, and a duration text from the granule position of the last page in the
 // file's final 16384 bytes (or an estimate from the file size when no page is found there).
 #pragma once
 
