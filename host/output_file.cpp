@@ -1,5 +1,7 @@
 #include "output_file.h"
 
+#include "host_path.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -31,7 +33,7 @@ bool writePendingFile(const std::string &target, const std::string &bytes, bool 
     pending->temporary.clear();
     // Caught here rather than at the rename, before anything else (the settings) is saved.
     std::error_code ec;
-    if (std::filesystem::is_directory(std::filesystem::path(target), ec)) {
+    if (std::filesystem::is_directory(hostPath(target), ec)) {
         *error = "cannot write " + target + ": it is a directory";
         return false;
     }

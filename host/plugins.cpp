@@ -1,5 +1,7 @@
 #include "plugins.h"
 
+#include "host_path.h"
+
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -77,7 +79,7 @@ bool loadPlugin(const std::string &argument, const std::string &pluginDirectory,
     plugin->file = pluginFile(argument, pluginDirectory);
     plugin->name = fs::path(plugin->file).stem().string();
     std::error_code ec;
-    if (!fs::is_regular_file(fs::path(plugin->file), ec)) {
+    if (!fs::is_regular_file(hostPath(plugin->file), ec)) {
         *error = "plug-in not found: " + plugin->file;
         return false;
     }

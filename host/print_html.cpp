@@ -1,6 +1,6 @@
 #include "print_html.h"
 
-#include "utf8_escape.h"
+#include "host_text.h"
 
 #include <cstring>
 #include <vector>
@@ -85,23 +85,21 @@ struct Position {
 
 } // namespace
 
-void appendHtmlText(std::string &out, const char *bytes, size_t length) {
+void appendHtmlText(std::string &out, const char *bytes, size_t length, TextEncoding encoding) {
     const unsigned char *at = reinterpret_cast<const unsigned char *>(bytes);
     size_t i = 0;
     while (i < length) {
         unsigned char byte = at[i];
         if (byte >= 0x80) {
-            size_t sequence = utf8SequenceLength(at + i, length - i);
-            if (sequence == 0) {
-                out += replacementCharacter; // one for each byte that starts no sequence
-                ++i;
-            } else if (sequence == 2 && byte == 0xC2 && at[i + 1] < 0xA0) {
+            TextCharacter character = readCharacter(at + i, length - i, encoding);
+            const unsigned char *utf8 = reinterpret_cast<const unsigned char *>(character.utf8);
+            if (character.utf8Length == 0)
+                out += replacementCharacter; // one for each byte that starts no character
+            else if (character.utf8Length == 2 && utf8[0] == 0xC2 && utf8[1] < 0xA0)
                 out += replacementCharacter; // a C1 control character, which HTML forbids
-                i += 2;
-            } else {
-                out.append(bytes + i, sequence);
-                i += sequence;
-            }
+            else
+                out.append(character.utf8, character.utf8Length);
+            i += character.length;
             continue;
         }
         ++i;

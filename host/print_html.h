@@ -9,16 +9,19 @@
 //     printer has (A4 or US Letter: the page fixes no size); a directory's heading is kept
 //     together with its first rows, so no page or column ends right after a heading.
 //
-// Texts are UTF-8: every byte sequence that is not valid UTF-8 shows as U+FFFD, a control
+// The page is UTF-8; texts are the host's (host_text.h), each character written as UTF-8: a
+// byte that starts no character of the text's encoding shows as U+FFFD, a control
 // character as its picture (U+2400 and on, U+2421 for DEL), and "&<>\"'" as character
 // references, so that no name or comment is ever taken for markup.
 #pragma once
 
 #include "frame/filefilter.h"
+#include "host_text.h"
 
 #include <string>
 
 void printHtml(std::string &out, const FileList *root, const std::string &directory);
 
-// Appends bytes[0, length) as HTML text, escaped as described above.
-void appendHtmlText(std::string &out, const char *bytes, size_t length);
+// Appends bytes[0, length), text in encoding, as HTML text, escaped as described above.
+void appendHtmlText(std::string &out, const char *bytes, size_t length,
+                    TextEncoding encoding = hostEncoding());

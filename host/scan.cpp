@@ -1,5 +1,6 @@
 #include "scan.h"
 
+#include "host_path.h"
 #include "size_text.h"
 #include "utf8_escape.h"
 
@@ -12,26 +13,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The file name as the plug-ins see it: on POSIX the bytes on disk; on Windows the name in the
-// narrow (ANSI) encoding that the plug-ins open files with, or UTF-8 when it has no such form.
-std::string narrowName(const fs::path &path) {
-#if defined(_WIN32)
-    try {
-        return path.string();
-    } catch (...) {
-        std::string utf8;
-        for (auto c : path.u8string()) utf8 += static_cast<char>(c);
-        return utf8;
-    }
-#else
-    return path.native();
-#endif
-}
-
-std::string describe(const fs::path &path) {
-    return escaped(narrowName(path), EscapeStyle::message);
-}
-
 struct PendingDirectory {
     fs::path path;
     DirectoryListing *listing;
@@ -40,25 +21,25 @@ struct PendingDirectory {
 // One item of a directory as read, before it becomes an entry.
 struct Item {
     std::string name; // whole, as the plug-ins see it
+    NameForm form;
     fs::directory_entry entry;
 };
 
 } // namespace
 
-bool copyEntryName(char (&field)[64], const std::string &name) {
+bool copyEntryName(char (&field)[64], const std::string &name, TextEncoding encoding) {
     const size_t limit = sizeof field - 1;
     size_t length = name.size();
     bool cut = length > limit;
     if (cut) {
-        // Back up to the start of a sequence that ends within the limit: a valid sequence
-        // straddling the limit is left out whole; invalid bytes count one by one.
+        // Back up to the start of a character that ends within the limit: a character
+        // straddling the limit is left out whole; bytes that start none count one by one.
         const unsigned char *bytes = reinterpret_cast<const unsigned char *>(name.data());
         size_t at = 0;
         while (at < limit) {
-            size_t sequence = utf8SequenceLength(bytes + at, name.size() - at);
-            if (sequence == 0) sequence = 1;
-            if (at + sequence > limit) break;
-            at += sequence;
+            size_t step = readCharacter(bytes + at, name.size() - at, encoding).length;
+            if (at + step > limit) break;
+            at += step;
         }
         length = at;
     }
@@ -70,7 +51,7 @@ bool copyEntryName(char (&field)[64], const std::string &name) {
 bool scanTree(const std::string &directory, ScannedTree *tree, std::vector<std::string> *warnings,
               std::string *error, const ScanSettings &settings) {
     tree->directories.clear();
-    fs::path rootPath(directory);
+    fs::path rootPath = hostPath(directory);
     std::error_code ec;
     fs::file_status rootStatus = fs::status(rootPath, ec);
     if (ec || !fs::exists(rootStatus)) {
@@ -93,21 +74,23 @@ bool scanTree(const std::string &directory, ScannedTree *tree, std::vector<std::
         fs::directory_iterator it(path, ec);
         if (ec) {
             if (next == 0) {
-                *error = "cannot read directory " + describe(path) + ": " + ec.message();
+                *error = "cannot read directory " + describePath(path) + ": " + ec.message();
                 return false;
             }
-            warnings->push_back("cannot read directory " + describe(path) + ": " + ec.message() +
-                                "; it is listed empty");
+            warnings->push_back("cannot read directory " + describePath(path) + ": " +
+                                ec.message() + "; it is listed empty");
         }
         // The whole directory is read before any entry is made, so that its items can be
         // ordered; a read that stops part way keeps what it got.
         std::vector<Item> items;
         for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-            items.push_back({narrowName(it->path().filename()), *it});
+            NameForm form;
+            std::string name = hostName(it->path(), &form);
+            items.push_back({std::move(name), form, *it});
             if (settings.scanned) settings.scanned->fetch_add(1, std::memory_order_relaxed);
         }
         if (ec && !items.empty())
-            warnings->push_back("reading directory " + describe(path) +
+            warnings->push_back("reading directory " + describePath(path) +
                                 " stopped: " + ec.message());
         if (settings.order == ScanOrder::name)
             std::sort(items.begin(), items.end(),
@@ -116,9 +99,19 @@ bool scanTree(const std::string &directory, ScannedTree *tree, std::vector<std::
         for (const Item &item : items) {
             FileEntry entry;
             std::memset(&entry, 0, sizeof entry);
+            if (item.form == NameForm::shortName)
+                warnings->push_back("the ANSI code page cannot write the name of " +
+                                    describePath(item.entry.path()) +
+                                    "; listed by its short name " +
+                                    escaped(item.name, EscapeStyle::message));
+            else if (item.form == NameForm::lossy)
+                warnings->push_back(
+                    "the ANSI code page cannot write the name of " +
+                    describePath(item.entry.path()) + " and it has no short name; listed as " +
+                    escaped(item.name, EscapeStyle::message) + ", which the plug-ins cannot open");
             if (!copyEntryName(entry.name, item.name))
                 warnings->push_back("name longer than 63 bytes cut: " +
-                                    describe(item.entry.path()));
+                                    describePath(item.entry.path()));
 
             std::error_code statusError;
             fs::file_status status = item.entry.symlink_status(statusError);

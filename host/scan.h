@@ -1,6 +1,7 @@
 // Scanning a directory tree into the host records.
 #pragma once
 
+#include "host_text.h"
 #include "listing.h"
 #include "scan_order.h"
 
@@ -25,6 +26,8 @@ struct ScanSettings {
 bool scanTree(const std::string &directory, ScannedTree *tree, std::vector<std::string> *warnings,
               std::string *error, const ScanSettings &settings = ScanSettings());
 
-// Copies name into an entry's 64-byte name field: at most 63 bytes, cut before a UTF-8
-// sequence that would not fit whole, and terminated. Returns false when the name was cut.
-bool copyEntryName(char (&field)[64], const std::string &name);
+// Copies name, text in encoding, into an entry's 64-byte name field: at most 63 bytes, cut
+// before a character that would not fit whole, and terminated. Returns false when the name was
+// cut.
+bool copyEntryName(char (&field)[64], const std::string &name,
+                   TextEncoding encoding = hostEncoding());

@@ -1,5 +1,6 @@
 #include "settings_file.h"
 
+#include "host_path.h"
 #include "output_file.h"
 #include "registry_tree.h"
 #include "settings_text.h"
@@ -19,7 +20,7 @@ enum class ReadResult { ok, missing, failed };
 
 ReadResult readWholeFile(const std::string &file, std::string *text, std::string *error) {
     std::error_code ec;
-    fs::file_status status = fs::status(fs::path(file), ec);
+    fs::file_status status = fs::status(hostPath(file), ec);
     if (!fs::exists(status)) return ReadResult::missing;
     if (fs::is_directory(status)) {
         *error = "cannot read " + file + ": it is a directory";
@@ -88,7 +89,7 @@ bool saveSettingsFile(const std::string &file, std::string *error) {
     if (read == ReadResult::ok && old == text) return true;
     if (read == ReadResult::missing && keys.empty()) return true;
 
-    fs::path target(file);
+    fs::path target = hostPath(file);
     std::error_code ec;
     if (target.has_parent_path()) {
         fs::create_directories(target.parent_path(), ec);

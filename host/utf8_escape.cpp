@@ -40,20 +40,19 @@ void appendUnicodeEscape(std::string &out, unsigned value) {
 
 } // namespace
 
-void appendEscaped(std::string &out, const char *bytes, size_t length, EscapeStyle style) {
+void appendEscaped(std::string &out, const char *bytes, size_t length, EscapeStyle style,
+                   TextEncoding encoding) {
     const unsigned char *at = reinterpret_cast<const unsigned char *>(bytes);
     size_t i = 0;
     while (i < length) {
         unsigned char byte = at[i];
         if (byte >= 0x80) {
-            size_t sequence = utf8SequenceLength(at + i, length - i);
-            if (sequence == 0) {
+            TextCharacter character = readCharacter(at + i, length - i, encoding);
+            if (character.utf8Length == 0)
                 appendUnicodeEscape(out, 0xDC00u + byte);
-                ++i;
-            } else {
-                out.append(bytes + i, sequence);
-                i += sequence;
-            }
+            else
+                out.append(character.utf8, character.utf8Length);
+            i += character.length;
             continue;
         }
         ++i;
@@ -94,8 +93,8 @@ void appendEscaped(std::string &out, const char *bytes, size_t length, EscapeSty
     }
 }
 
-std::string escaped(const std::string &bytes, EscapeStyle style) {
+std::string escaped(const std::string &bytes, EscapeStyle style, TextEncoding encoding) {
     std::string out;
-    appendEscaped(out, bytes.data(), bytes.size(), style);
+    appendEscaped(out, bytes.data(), bytes.size(), style, encoding);
     return out;
 }

@@ -1,7 +1,10 @@
-// Writing 8-bit texts (names, comments, paths) as UTF-8 output. Bytes that form valid UTF-8 pass
-// through; every other byte becomes the escape \uDCXX (0xDC00 plus the byte's value, the
-// surrogate-escape convention), so that a reader recovers the exact bytes.
+// Writing the host's 8-bit texts (names, comments, paths) as UTF-8 output. Each character of
+// the text's encoding (host_text.h: UTF-8 on POSIX, the ANSI code page on Windows) is written
+// as UTF-8; every byte that starts no character becomes the escape \uDCXX (0xDC00 plus the
+// byte's value, the surrogate-escape convention), so that a reader recovers the exact bytes.
 #pragma once
+
+#include "host_text.h"
 
 #include <stddef.h>
 #include <string>
@@ -18,11 +21,13 @@ enum class EscapeStyle {
     json,
 };
 
-// Appends the escaped form of bytes[0, length) to out.
-void appendEscaped(std::string &out, const char *bytes, size_t length, EscapeStyle style);
+// Appends the escaped form of bytes[0, length), text in encoding, to out.
+void appendEscaped(std::string &out, const char *bytes, size_t length, EscapeStyle style,
+                   TextEncoding encoding = hostEncoding());
 
 // The escaped form of a whole string.
-std::string escaped(const std::string &bytes, EscapeStyle style);
+std::string escaped(const std::string &bytes, EscapeStyle style,
+                    TextEncoding encoding = hostEncoding());
 
 // The length of the valid UTF-8 sequence that starts at bytes[0] (1 to 4), or 0 when the byte
 // there does not start one (a stray continuation byte, an overlong form, a surrogate, a value

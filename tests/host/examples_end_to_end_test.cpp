@@ -4,7 +4,6 @@
 // in scan order.
 #include "host/json_reader.h"
 #include "host/run_disclist.h"
-#include "support/host_text.h"
 #include "support/scratch_directory.h"
 
 #include <gtest/gtest.h>
@@ -57,17 +56,13 @@ TEST(ExamplesEndToEnd, RenamersThenQuorrelRenameAndNumberTheSampleTree) {
     for (size_t i = 0; i < firstEntries.size(); ++i)
         EXPECT_EQ(firstEntries[i], listing["entries"].items[i]["name"].text);
 
-    // Tags in other alphabets than ASCII: their texts reach the names converted into host text.
-    const std::string cafe = hostText("Caf\xC3\xA9 du Port - Zo\xC3\xAB et les Mouettes",
-                                      "Caf\xE9 du Port - Zo\xEB et les Mouettes");
-    const std::string strasse = hostText("Stra\xC3\x9F"
-                                         "e im Regen - J\xC3\xB6rg \xC3\x96lmann",
-                                         "Stra\xDF"
-                                         "e im Regen - J\xF6rg \xD6lmann");
-    const std::string cancion = hostText("Canci\xC3\xB3n del Mar - Los A\xC3\xB1os Luz",
-                                         "Canci\xF3n del Mar - Los A\xF1os Luz");
-    const std::string painting =
-        hostText("H\xC3\xB6hlenmalerei - The Ogglodytes", "H\xF6hlenmalerei - The Ogglodytes");
+    // Tags in other alphabets than ASCII: their texts reach the names converted into host text
+    // (the ANSI code page on Windows), and every listing shows them as the same UTF-8.
+    const std::string cafe = "Caf\xC3\xA9 du Port - Zo\xC3\xAB et les Mouettes";
+    const std::string strasse = "Stra\xC3\x9F"
+                                "e im Regen - J\xC3\xB6rg \xC3\x96lmann";
+    const std::string cancion = "Canci\xC3\xB3n del Mar - Los A\xC3\xB1os Luz";
+    const std::string painting = "H\xC3\xB6hlenmalerei - The Ogglodytes";
     const std::map<std::string, std::string> renamed = {
         {"Morning Light - The Quiet Rooms", "0:02"}, // ID3v1
         {"Second Street - The Quiet Rooms", "0:03"}, // ID3v2.3, VBR
@@ -101,6 +96,64 @@ TEST(ExamplesEndToEnd, RenamersThenQuorrelRenameAndNumberTheSampleTree) {
         ASSERT_NE(found, files.end()) << kept << "\n" << result.out;
         EXPECT_NE(found->second.find("KB"), std::string::npos) << kept << ": " << found->second;
     }
+}
+
+// The text listing of the same run shows the same names, readable, on every build.
+TEST(ExamplesEndToEnd, TheTextListingShowsNonAsciiTagsAsWritten) {
+    ScratchDirectory scratch("examples-text");
+    fs::path examples = fs::path(DISCLIST_SOURCE_DIR) / "examples";
+    DisclistRun result =
+        runDisclist({"--settings", (examples / "demo-settings.reg").string(), "--no-save",
+                     "--plugin", "brenvo", "--plugin", "tesmer", "--plugin", "quorrel", "--sort",
+                     "size", (examples / "music").string()},
+                    scratch.path());
+    ASSERT_EQ(0, result.status) << result.err;
+    for (const char *line : {". Caf\xC3\xA9 du Port - Zo\xC3\xAB et les Mouettes  0:02",
+                             ". Stra\xC3\x9F"
+                             "e im Regen - J\xC3\xB6rg \xC3\x96lmann  0:02",
+                             ". Canci\xC3\xB3n del Mar - Los A\xC3\xB1os Luz  0:02",
+                             ". H\xC3\xB6hlenmalerei - The Ogglodytes  0:05"})
+        EXPECT_NE(result.out.find(line), std::string::npos) << line << "\n" << result.out;
+    EXPECT_EQ(result.out.find("\\uDC"), std::string::npos) << result.out;
+}
+
+// Files whose names are not ASCII are found by the renamers, which open them by the name the
+// host gives them: on Windows its ANSI form ("caf\u00E9" in code page 1252), or for a name
+// that the code page cannot write ("\u0141\u00F3d\u017A" has no "\u0141" in 1252) the short
+// name, which opens the same file. Both end up named from their tag on every build.
+TEST(ExamplesEndToEnd, RenamersFindFilesWhoseNamesAreNotAscii) {
+    ScratchDirectory scratch("examples-names");
+    fs::path examples = fs::path(DISCLIST_SOURCE_DIR) / "examples";
+    std::string tagged = readFileBytes(examples / "music" / "04-cafe.mp3");
+    ASSERT_FALSE(tagged.empty());
+    scratch.write("tree/caf\xC3\xA9.mp3", tagged);
+    scratch.write("tree/\xC5\x81\xC3\xB3"
+                  "d\xC5\xBA.mp3",
+                  tagged);
+    DisclistRun result =
+        runDisclist({"--settings", (examples / "demo-settings.reg").string(), "--no-save",
+                     "--plugin", "brenvo", "--format", "json", (scratch.path() / "tree").string()},
+                    scratch.path());
+    ASSERT_EQ(0, result.status) << result.err;
+    JsonValue listing;
+    ASSERT_TRUE(JsonReader::parse(result.out, &listing)) << result.out;
+    const auto &entries = listing["entries"].items;
+    ASSERT_EQ(2u, entries.size()) << result.out;
+    for (const auto &entry : entries) {
+        EXPECT_EQ("Caf\xC3\xA9 du Port - Zo\xC3\xAB et les Mouettes", entry["name"].text)
+            << result.out << result.err;
+        EXPECT_EQ("0:02", entry["comment"].text);
+    }
+#if defined(_WIN32)
+    // The short name is a fact worth a line; the name in it reads as UTF-8.
+    EXPECT_NE(result.err.find("short name"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("\xC5\x81\xC3\xB3"
+                              "d\xC5\xBA.mp3"),
+              std::string::npos)
+        << result.err;
+#else
+    EXPECT_EQ("", result.err);
+#endif
 }
 
 } // namespace

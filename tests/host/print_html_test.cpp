@@ -33,12 +33,12 @@ TEST(PrintHtml, TextIsEscapedAndBytesThatAreNotUtf8BecomeTheReplacementCharacter
     };
     for (const auto &c : cases) {
         std::string out;
-        appendHtmlText(out, c.in.data(), c.in.size());
+        appendHtmlText(out, c.in.data(), c.in.size(), TextEncoding::utf8);
         EXPECT_EQ(c.out, out) << c.in;
     }
     // A NUL within the length is a control character too.
     std::string out;
-    appendHtmlText(out, "a\0b", 3);
+    appendHtmlText(out, "a\0b", 3, TextEncoding::utf8);
     EXPECT_EQ("a\xE2\x90\x80"
               "b",
               out);

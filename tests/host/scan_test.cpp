@@ -178,7 +178,7 @@ TEST(Scan, CopyEntryNameNeverSplitsACharacter) {
     for (const auto &c : cases) {
         char field[64];
         std::memset(field, '#', sizeof field);
-        EXPECT_EQ(c.whole, copyEntryName(field, c.name)) << c.name;
+        EXPECT_EQ(c.whole, copyEntryName(field, c.name, TextEncoding::utf8)) << c.name;
         EXPECT_EQ(c.stored, std::string(field)) << c.name;
         EXPECT_EQ('\0', field[63]);
     }

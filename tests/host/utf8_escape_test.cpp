@@ -4,6 +4,10 @@
 
 #include <string>
 
+// The rules of UTF-8 text, on every build (a Windows host's text is UTF-8 too under that code
+// page); the host's own encoding is tested in host_text_test.cpp.
+static const TextEncoding utf8 = TextEncoding::utf8;
+
 TEST(Utf8Escape, ValidUtf8PassesAndEveryOtherByteIsEscaped) {
     struct Case {
         std::string bytes;
@@ -34,8 +38,8 @@ TEST(Utf8Escape, ValidUtf8PassesAndEveryOtherByteIsEscaped) {
         {"back\\slash", "back\\\\slash"},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(c.escaped, escaped(c.bytes, EscapeStyle::text)) << c.bytes;
-        EXPECT_EQ(c.escaped, escaped(c.bytes, EscapeStyle::json)) << c.bytes;
+        EXPECT_EQ(c.escaped, escaped(c.bytes, EscapeStyle::text, utf8)) << c.bytes;
+        EXPECT_EQ(c.escaped, escaped(c.bytes, EscapeStyle::json, utf8)) << c.bytes;
     }
 }
 
@@ -53,14 +57,14 @@ TEST(Utf8Escape, ControlCharactersQuotesAndBackslashesPerStyle) {
         {"C:\\music", "C:\\\\music", "C:\\music", "C:\\\\music"},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(c.text, escaped(c.bytes, EscapeStyle::text)) << c.bytes;
-        EXPECT_EQ(c.message, escaped(c.bytes, EscapeStyle::message)) << c.bytes;
-        EXPECT_EQ(c.json, escaped(c.bytes, EscapeStyle::json)) << c.bytes;
+        EXPECT_EQ(c.text, escaped(c.bytes, EscapeStyle::text, utf8)) << c.bytes;
+        EXPECT_EQ(c.message, escaped(c.bytes, EscapeStyle::message, utf8)) << c.bytes;
+        EXPECT_EQ(c.json, escaped(c.bytes, EscapeStyle::json, utf8)) << c.bytes;
     }
 }
 
 TEST(Utf8Escape, ANulInsideTheGivenLengthIsEscapedNotAnEnd) {
     std::string out;
-    appendEscaped(out, "a\0b", 3, EscapeStyle::json);
+    appendEscaped(out, "a\0b", 3, EscapeStyle::json, utf8);
     EXPECT_EQ("a\\u0000b", out);
 }

@@ -1,0 +1,90 @@
+#include "host_path.h"
+
+#include "utf8_escape.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
+namespace fs = std::filesystem;
+
+#if defined(_WIN32)
+
+namespace {
+
+// The ANSI form of UTF-16 text; false when a character has none. No best-fit look-alikes: "Ł"
+// as "L" would name another file.
+bool toAnsi(const std::wstring &wide, std::string *ansi) {
+    ansi->clear();
+    if (wide.empty()) return true;
+    bool utf8 = GetACP() == CP_UTF8; // takes neither the flag nor a default character
+    BOOL usedDefault = FALSE;
+    DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
+    int size = WideCharToMultiByte(CP_ACP, flags, wide.data(), int(wide.size()), nullptr, 0,
+                                   nullptr, nullptr);
+    if (size <= 0) return false;
+    ansi->resize(size_t(size));
+    WideCharToMultiByte(CP_ACP, flags, wide.data(), int(wide.size()), &(*ansi)[0], size,
+                        utf8 ? nullptr : "?", utf8 ? nullptr : &usedDefault);
+    return !usedDefault;
+}
+
+std::string utf8Of(const fs::path &path) {
+    std::string text;
+    for (auto c : path.u8string()) text += static_cast<char>(c);
+    return text;
+}
+
+} // namespace
+
+fs::path hostPath(const std::string &text) {
+    if (text.empty()) return fs::path();
+    int size = MultiByteToWideChar(CP_ACP, 0, text.data(), int(text.size()), nullptr, 0);
+    std::wstring wide(size > 0 ? size_t(size) : 0, L'\0');
+    if (size > 0) MultiByteToWideChar(CP_ACP, 0, text.data(), int(text.size()), &wide[0], size);
+    return fs::path(wide);
+}
+
+std::string hostName(const fs::path &path, NameForm *form) {
+    std::string name;
+    *form = NameForm::exact;
+    if (toAnsi(path.filename().native(), &name)) return name;
+    std::string lossy = name;
+    // The short name, where the volume keeps one, is ASCII (or ANSI) and opens the same file.
+    std::wstring shortPath(MAX_PATH, L'\0');
+    DWORD length = GetShortPathNameW(path.c_str(), &shortPath[0], DWORD(shortPath.size()));
+    if (length > shortPath.size()) {
+        shortPath.resize(length);
+        length = GetShortPathNameW(path.c_str(), &shortPath[0], DWORD(shortPath.size()));
+    }
+    if (length > 0 && length < shortPath.size()) {
+        shortPath.resize(length);
+        if (toAnsi(fs::path(shortPath).filename().native(), &name)) {
+            *form = NameForm::shortName;
+            return name;
+        }
+    }
+    *form = NameForm::lossy;
+    return lossy;
+}
+
+std::string describePath(const fs::path &path) {
+    return escaped(utf8Of(path), EscapeStyle::message, TextEncoding::utf8);
+}
+
+#else
+
+fs::path hostPath(const std::string &text) {
+    return fs::path(text);
+}
+
+std::string hostName(const fs::path &path, NameForm *form) {
+    *form = NameForm::exact;
+    return path.filename().native();
+}
+
+std::string describePath(const fs::path &path) {
+    return escaped(path.native(), EscapeStyle::message);
+}
+
+#endif

@@ -1,0 +1,30 @@
+// Paths and names between the file system and the host's 8-bit text. On POSIX both are the same
+// bytes. On Windows the file system's names are UTF-16 and the host's text is the ANSI code
+// page: the plug-ins open files by the 8-bit names they are given (fopen), and the command line
+// reaches disclist in that code page, so every conversion goes through the code page here
+// (the standard library's own narrow conversions take UTF-8 instead).
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+// A path that the host's 8-bit text names (a command-line argument).
+std::filesystem::path hostPath(const std::string &text);
+
+// How an entry's name reached the host's text.
+enum class NameForm {
+    exact, // the name itself
+    // Windows: the name has a character that the ANSI code page lacks, and this is its short
+    // (8.3) name, which opens the same file.
+    shortName,
+    // Windows: neither the name nor a short name has an ANSI form (the volume keeps no short
+    // names): each missing character is "?", which no file name holds, so a plug-in's open of
+    // it fails instead of finding another file, and the entry keeps the name it was listed by.
+    lossy,
+};
+
+// The name of the file or directory at path (its last component) in the host's 8-bit text.
+std::string hostName(const std::filesystem::path &path, NameForm *form);
+
+// The path for messages, as UTF-8 (whatever the host's text is), escaped for one line.
+std::string describePath(const std::filesystem::path &path);
