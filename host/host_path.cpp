@@ -45,6 +45,12 @@ fs::path hostPath(const std::string &text) {
     return fs::path(wide);
 }
 
+std::string hostText(const fs::path &path) {
+    std::string text;
+    toAnsi(path.native(), &text);
+    return text;
+}
+
 std::string hostName(const fs::path &path, NameForm *form) {
     std::string name;
     *form = NameForm::exact;
@@ -76,6 +82,10 @@ std::string describePath(const fs::path &path) {
 
 fs::path hostPath(const std::string &text) {
     return fs::path(text);
+}
+
+std::string hostText(const fs::path &path) {
+    return path.native();
 }
 
 std::string hostName(const fs::path &path, NameForm *form) {

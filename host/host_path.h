@@ -11,6 +11,10 @@
 // A path that the host's 8-bit text names (a command-line argument).
 std::filesystem::path hostPath(const std::string &text);
 
+// A path (or a part of one) in the host's 8-bit text; on Windows a character that the ANSI code
+// page lacks becomes "?". For names that come from the host's text in the first place.
+std::string hostText(const std::filesystem::path &path);
+
 // How an entry's name reached the host's text.
 enum class NameForm {
     exact, // the name itself

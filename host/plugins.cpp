@@ -77,7 +77,7 @@ bool loadPlugin(const std::string &argument, const std::string &pluginDirectory,
                 std::string *error) {
     *plugin = Plugin{};
     plugin->file = pluginFile(argument, pluginDirectory);
-    plugin->name = fs::path(plugin->file).stem().string();
+    plugin->name = hostText(hostPath(plugin->file).stem());
     std::error_code ec;
     if (!fs::is_regular_file(hostPath(plugin->file), ec)) {
         *error = "plug-in not found: " + plugin->file;
