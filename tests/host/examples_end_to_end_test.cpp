@@ -18,14 +18,23 @@ namespace fs = std::filesystem;
 
 namespace {
 
+const fs::path examples = fs::path(DISCLIST_SOURCE_DIR) / "examples";
+
+// disclist with the demo's settings, as scripts/demo runs it, with options on directory.
+DisclistRun runDemo(std::vector<std::string> options, const fs::path &directory,
+                    const ScratchDirectory &scratch) {
+    std::vector<std::string> arguments = {"--settings", (examples / "demo-settings.reg").string(),
+                                          "--no-save"};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    arguments.push_back(directory.string());
+    return runDisclist(arguments, scratch.path());
+}
+
 TEST(ExamplesEndToEnd, RenamersThenQuorrelRenameAndNumberTheSampleTree) {
     ScratchDirectory scratch("examples");
-    fs::path examples = fs::path(DISCLIST_SOURCE_DIR) / "examples";
-    DisclistRun result =
-        runDisclist({"--settings", (examples / "demo-settings.reg").string(), "--no-save",
-                     "--plugin", "brenvo", "--plugin", "tesmer", "--plugin", "quorrel", "--format",
-                     "json", (examples / "music").string()},
-                    scratch.path());
+    DisclistRun result = runDemo(
+        {"--plugin", "brenvo", "--plugin", "tesmer", "--plugin", "quorrel", "--format", "json"},
+        examples / "music", scratch);
     ASSERT_EQ(0, result.status) << result.err;
     JsonValue listing;
     ASSERT_TRUE(JsonReader::parse(result.out, &listing)) << result.out;
@@ -101,12 +110,9 @@ TEST(ExamplesEndToEnd, RenamersThenQuorrelRenameAndNumberTheSampleTree) {
 // The text listing of the same run shows the same names, readable, on every build.
 TEST(ExamplesEndToEnd, TheTextListingShowsNonAsciiTagsAsWritten) {
     ScratchDirectory scratch("examples-text");
-    fs::path examples = fs::path(DISCLIST_SOURCE_DIR) / "examples";
-    DisclistRun result =
-        runDisclist({"--settings", (examples / "demo-settings.reg").string(), "--no-save",
-                     "--plugin", "brenvo", "--plugin", "tesmer", "--plugin", "quorrel", "--sort",
-                     "size", (examples / "music").string()},
-                    scratch.path());
+    DisclistRun result = runDemo(
+        {"--plugin", "brenvo", "--plugin", "tesmer", "--plugin", "quorrel", "--sort", "size"},
+        examples / "music", scratch);
     ASSERT_EQ(0, result.status) << result.err;
     for (const char *line : {". Caf\xC3\xA9 du Port - Zo\xC3\xAB et les Mouettes  0:02",
                              ". Stra\xC3\x9F"
@@ -123,7 +129,6 @@ TEST(ExamplesEndToEnd, TheTextListingShowsNonAsciiTagsAsWritten) {
 // name, which opens the same file. Both end up named from their tag on every build.
 TEST(ExamplesEndToEnd, RenamersFindFilesWhoseNamesAreNotAscii) {
     ScratchDirectory scratch("examples-names");
-    fs::path examples = fs::path(DISCLIST_SOURCE_DIR) / "examples";
     std::string tagged = readFileBytes(examples / "music" / "04-cafe.mp3");
     ASSERT_FALSE(tagged.empty());
     scratch.write("tree/caf\xC3\xA9.mp3", tagged);
@@ -131,9 +136,7 @@ TEST(ExamplesEndToEnd, RenamersFindFilesWhoseNamesAreNotAscii) {
                   "d\xC5\xBA.mp3",
                   tagged);
     DisclistRun result =
-        runDisclist({"--settings", (examples / "demo-settings.reg").string(), "--no-save",
-                     "--plugin", "brenvo", "--format", "json", (scratch.path() / "tree").string()},
-                    scratch.path());
+        runDemo({"--plugin", "brenvo", "--format", "json"}, scratch.path() / "tree", scratch);
     ASSERT_EQ(0, result.status) << result.err;
     JsonValue listing;
     ASSERT_TRUE(JsonReader::parse(result.out, &listing)) << result.out;

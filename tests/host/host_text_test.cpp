@@ -42,6 +42,16 @@ const char *hostForm(const Forms &forms) {
 #endif
 }
 
+// Each format's view of one host text: the text and JSON escapes, and the HTML text.
+void expectPrinted(const std::string &text, const std::string &escapedForm,
+                   const std::string &htmlForm) {
+    EXPECT_EQ(escapedForm, escaped(text, EscapeStyle::text)) << escapedForm;
+    EXPECT_EQ(escapedForm, escaped(text, EscapeStyle::json)) << escapedForm;
+    std::string html;
+    appendHtmlText(html, text.data(), text.size());
+    EXPECT_EQ(htmlForm, html) << escapedForm;
+}
+
 TEST(HostText, EveryFormatWritesTheCharactersAsUtf8) {
     struct Case {
         Forms host;
@@ -68,12 +78,7 @@ TEST(HostText, EveryFormatWritesTheCharactersAsUtf8) {
     for (const auto &c : cases) {
         const char *host = hostForm(c.host);
         if (!host) continue;
-        std::string text(host);
-        EXPECT_EQ(c.utf8, escaped(text, EscapeStyle::text)) << c.utf8;
-        EXPECT_EQ(c.utf8, escaped(text, EscapeStyle::json)) << c.utf8;
-        std::string html;
-        appendHtmlText(html, text.data(), text.size());
-        EXPECT_EQ(c.utf8, html) << c.utf8;
+        expectPrinted(host, c.utf8, c.utf8);
     }
 }
 
@@ -94,12 +99,7 @@ TEST(HostText, BytesThatStartNoCharacterAreShownAsBytes) {
     for (const auto &c : cases) {
         const char *host = hostForm(c.host);
         if (!host) continue;
-        std::string text(host);
-        EXPECT_EQ(c.escaped, escaped(text, EscapeStyle::text)) << c.escaped;
-        EXPECT_EQ(c.escaped, escaped(text, EscapeStyle::json)) << c.escaped;
-        std::string html;
-        appendHtmlText(html, text.data(), text.size());
-        EXPECT_EQ(c.html, html) << c.escaped;
+        expectPrinted(host, c.escaped, c.html);
     }
 }
 
