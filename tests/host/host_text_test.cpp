@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -41,6 +42,16 @@ const char *hostForm(const Forms &forms) {
     return forms.utf8;
 #endif
 }
+
+#if defined(_WIN32)
+// The second run under Wine's Japanese locale tests code page 932 only if Wine took the locale.
+TEST(HostText, AJapaneseLocaleGivesCodePage932) {
+    const char *locale = std::getenv("LC_ALL");
+    if (locale && std::string(locale).rfind("ja_JP", 0) == 0) {
+        EXPECT_EQ(932u, GetACP());
+    }
+}
+#endif
 
 // Each format's view of one host text: the text and JSON escapes, and the HTML text.
 void expectPrinted(const std::string &text, const std::string &escapedForm,
