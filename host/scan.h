@@ -16,7 +16,9 @@ struct ScanSettings {
     std::atomic<uint64_t> *scanned = nullptr;
 };
 
-// Scans directory into tree: one listing per directory, entries in settings.order (by
+// Scans directory (a path in the host's text) into tree, each entry named in the host's text as
+// hostName gives it (on Windows, the ANSI name, or the short name with a warning where the code
+// page lacks a character): one listing per directory, entries in settings.order (by
 // compareScanNames on the whole name, before any cut, or as the directory yields them). A file gets
 // its size in bytes and a size text as comment; a directory gets size 0, an empty comment and its
 // own listing; a symbolic link is listed as a file with size 0 and the comment "link", and is never
