@@ -7,6 +7,13 @@
 #include <filesystem>
 #include <system_error>
 
+#if !defined(_WIN32)
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#endif
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -35,6 +42,50 @@ struct PendingDirectory {
     fs::path path;
     DirectoryListing *listing;
 };
+
+// What the scan needs of one directory entry: its kind, without following a link, and a
+// file's size.
+enum class ItemKind { file, directory, link };
+
+struct ItemStatus {
+    ItemKind kind;
+    uintmax_t size; // a regular file's size; 0 for anything else
+};
+
+#if !defined(_WIN32)
+// The entry's kind from the directory itself where the file system records it, so that a
+// directory or a link costs no stat; a regular file (or an entry of unrecorded kind) gets one
+// stat, relative to its open directory.
+ItemStatus statusOf(int directory, const struct dirent &item) {
+    unsigned char type = item.d_type;
+    if (type == DT_DIR) return {ItemKind::directory, 0};
+    if (type == DT_LNK) return {ItemKind::link, 0};
+    if (type != DT_REG && type != DT_UNKNOWN) return {ItemKind::file, 0};
+    struct stat status;
+    if (fstatat(directory, item.d_name, &status, AT_SYMLINK_NOFOLLOW) != 0)
+        return {ItemKind::file, 0};
+    if (S_ISDIR(status.st_mode)) return {ItemKind::directory, 0};
+    if (S_ISLNK(status.st_mode)) return {ItemKind::link, 0};
+    return {ItemKind::file, S_ISREG(status.st_mode) ? uintmax_t(status.st_size) : 0};
+}
+#else
+ItemStatus statusOf(const fs::directory_entry &item) {
+    std::error_code statusError;
+    fs::file_status status = item.symlink_status(statusError);
+    if (fs::is_symlink(status)) return {ItemKind::link, 0};
+    if (fs::is_directory(status)) return {ItemKind::directory, 0};
+    std::error_code sizeError;
+    uintmax_t size = fs::is_regular_file(status) ? item.file_size(sizeError) : 0;
+    return {ItemKind::file, sizeError ? 0 : size};
+}
+#endif
+
+// Appends the entry name of directory to listing; a subdirectory also gets its own listing in
+// tree and waits in queue to be read. itemPath is the entry's path where the caller has it,
+// else null and made from directory and name when needed.
+void addEntry(const fs::path &directory, const std::string &name, const fs::path *itemPath,
+              const ItemStatus &status, DirectoryListing &listing, ScannedTree *tree,
+              std::vector<PendingDirectory> &queue, std::vector<std::string> *warnings);
 
 } // namespace
 
@@ -83,7 +134,12 @@ bool scanTree(const std::string &directory, ScannedTree *tree, std::vector<std::
     for (size_t next = 0; next < queue.size(); ++next) {
         fs::path path = std::move(queue[next].path);
         DirectoryListing &listing = *queue[next].listing;
+#if !defined(_WIN32)
+        DIR *opened = opendir(path.c_str());
+        if (!opened) ec.assign(errno, std::generic_category());
+#else
         fs::directory_iterator it(path, ec);
+#endif
         if (ec) {
             if (next == 0) {
                 *error = "cannot read directory " + describe(path) + ": " + ec.message();
@@ -92,32 +148,26 @@ bool scanTree(const std::string &directory, ScannedTree *tree, std::vector<std::
             warnings->push_back("cannot read directory " + describe(path) + ": " + ec.message() +
                                 "; it is listed empty");
         }
-        for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-            const fs::directory_entry &item = *it;
-            FileEntry entry;
-            std::memset(&entry, 0, sizeof entry);
-            if (!copyEntryName(entry.name, narrowName(item.path().filename())))
-                warnings->push_back("name longer than 63 bytes cut: " + describe(item.path()));
-
-            std::error_code statusError;
-            fs::file_status status = item.symlink_status(statusError);
-            if (fs::is_symlink(status)) {
-                std::strcpy(entry.comment, "link");
-            } else if (fs::is_directory(status)) {
-                entry.isDirectory = 1;
-                tree->directories.emplace_back();
-                DirectoryListing &child = tree->directories.back();
-                entry.children = &child.list;
-                queue.push_back({item.path(), &child});
-            } else {
-                std::error_code sizeError;
-                uintmax_t size = fs::is_regular_file(status) ? item.file_size(sizeError) : 0;
-                if (sizeError) size = 0;
-                entry.size = static_cast<int64_t>(size);
-                formatSizeText(entry.size, entry.comment, sizeof entry.comment);
+#if !defined(_WIN32)
+        while (opened) {
+            errno = 0;
+            const struct dirent *item = readdir(opened);
+            if (!item) {
+                if (errno != 0) ec.assign(errno, std::generic_category());
+                break;
             }
-            listing.entries.push_back(entry);
+            const char *name = item->d_name;
+            if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
+                continue;
+            addEntry(path, name, nullptr, statusOf(dirfd(opened), *item), listing, tree, queue,
+                     warnings);
         }
+        if (opened) closedir(opened);
+#else
+        for (; !ec && it != fs::directory_iterator(); it.increment(ec))
+            addEntry(path, narrowName(it->path().filename()), &it->path(), statusOf(*it), listing,
+                     tree, queue, warnings);
+#endif
         if (ec && !listing.entries.empty())
             warnings->push_back("reading directory " + describe(path) +
                                 " stopped: " + ec.message());
@@ -127,3 +177,31 @@ bool scanTree(const std::string &directory, ScannedTree *tree, std::vector<std::
     }
     return true;
 }
+
+namespace {
+
+void addEntry(const fs::path &directory, const std::string &name, const fs::path *itemPath,
+              const ItemStatus &status, DirectoryListing &listing, ScannedTree *tree,
+              std::vector<PendingDirectory> &queue, std::vector<std::string> *warnings) {
+    FileEntry entry;
+    std::memset(&entry, 0, sizeof entry);
+    if (!copyEntryName(entry.name, name))
+        warnings->push_back("name longer than 63 bytes cut: " +
+                            describe(itemPath ? *itemPath : directory / name));
+
+    if (status.kind == ItemKind::link) {
+        std::strcpy(entry.comment, "link");
+    } else if (status.kind == ItemKind::directory) {
+        entry.isDirectory = 1;
+        tree->directories.emplace_back();
+        DirectoryListing &child = tree->directories.back();
+        entry.children = &child.list;
+        queue.push_back({itemPath ? *itemPath : directory / name, &child});
+    } else {
+        entry.size = static_cast<int64_t>(status.size);
+        formatSizeText(entry.size, entry.comment, sizeof entry.comment);
+    }
+    listing.entries.push_back(entry);
+}
+
+} // namespace
