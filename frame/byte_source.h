@@ -1,0 +1,42 @@
+// A file's bytes as the readers reach them: the file opened once, its length known from the
+// open, and a window of the caller's buffer that holds the bytes read last. A request that the
+// window already holds costs nothing; one that overlaps it reads only the bytes it lacks; a
+// file no longer than the buffer is read whole by its first request. Reads are positioned, so
+// moving about the file costs no seek of its own.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+#include <stdio.h>
+
+struct ByteSource {
+    FILE *stream;          // a stream that the caller opened and closes, or null
+    int descriptor;        // else the descriptor that openByteSource opened; -1 when none
+    uint64_t size;         // the file's length in bytes
+    unsigned char *buffer; // the caller's buffer, which holds the window
+    size_t capacity;       // its size in bytes
+    uint64_t windowStart;  // the file offset of buffer[0]
+    size_t windowLength;   // how many bytes of the buffer the window holds
+    uint64_t position;     // where the next plain read of the file reads; UINT64_MAX unknown
+    uint32_t reads;        // read calls made so far (seeks not counted)
+    uint64_t bytesRead;    // bytes that those calls delivered
+};
+
+// Opens path for reading when it names a regular file; false (nothing left open) otherwise.
+// The test is made on the opened file itself, so a path replaced in between is no gap, and the
+// open never waits: a named pipe without a writer is opened without blocking, then refused.
+// The window starts empty.
+bool openByteSource(ByteSource *source, const char *path, unsigned char *buffer, size_t capacity);
+
+// Reads from a stream that the caller opened "rb" and keeps; its length is found by seeking to
+// its end. False, with an empty source of size 0, for a null stream or one that cannot seek.
+bool streamByteSource(ByteSource *source, FILE *stream, unsigned char *buffer, size_t capacity);
+
+// Closes what openByteSource opened; a stream is left to its owner.
+void closeByteSource(ByteSource *source);
+
+// Makes the bytes from offset on available, as many as length asks for but at most the buffer's
+// capacity, and sets *bytes to the first of them. Returns how many there are: fewer than asked
+// at the end of the file or after a read error, 0 from the end of the file on. What the window
+// held stays valid only until the next request.
+size_t sourceBytes(ByteSource *source, uint64_t offset, size_t length, const unsigned char **bytes);
