@@ -1,9 +1,9 @@
 #include "byte_source.h"
 
+#include "open_file.h"
+
 #include <string.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #if defined(_WIN32)
 #include <io.h>
 #else
@@ -82,28 +82,8 @@ size_t readAt(ByteSource *source, uint64_t offset, unsigned char *to, size_t len
 
 bool openByteSource(ByteSource *source, const char *path, unsigned char *buffer, size_t capacity) {
     resetSource(source, buffer, capacity);
-#if defined(_WIN32)
-    int descriptor = _open(path, _O_RDONLY | _O_BINARY);
-    if (descriptor < 0) return false;
-    struct _stati64 status;
-    if (_fstati64(descriptor, &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG) {
-        _close(descriptor);
-        return false;
-    }
-#else
-    // Non-blocking, so that a named pipe opens at once instead of waiting for a writer; the
-    // flag changes nothing for a regular file. No controlling terminal is taken on.
-    int descriptor = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (descriptor < 0) return false;
-    struct stat status;
-    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-        close(descriptor);
-        return false;
-    }
-#endif
-    source->descriptor = descriptor;
-    source->size = status.st_size > 0 ? uint64_t(status.st_size) : 0;
-    return true;
+    source->descriptor = openRegularFileDescriptor(path, &source->size);
+    return source->descriptor >= 0;
 }
 
 bool streamByteSource(ByteSource *source, FILE *stream, unsigned char *buffer, size_t capacity) {
@@ -122,13 +102,7 @@ bool streamByteSource(ByteSource *source, FILE *stream, unsigned char *buffer, s
 }
 
 void closeByteSource(ByteSource *source) {
-    if (source->descriptor >= 0) {
-#if defined(_WIN32)
-        _close(source->descriptor);
-#else
-        close(source->descriptor);
-#endif
-    }
+    if (source->descriptor >= 0) closeFileDescriptor(source->descriptor);
     source->descriptor = -1;
     source->stream = nullptr;
     source->windowLength = 0;

@@ -22,10 +22,8 @@ struct ByteSource {
     uint64_t bytesRead;    // bytes that those calls delivered
 };
 
-// Opens path for reading when it names a regular file; false (nothing left open) otherwise.
-// The test is made on the opened file itself, so a path replaced in between is no gap, and the
-// open never waits: a named pipe without a writer is opened without blocking, then refused.
-// The window starts empty.
+// Opens path for reading when it names a regular file (openRegularFileDescriptor of
+// frame/open_file.h); false, with nothing left open, otherwise. The window starts empty.
 bool openByteSource(ByteSource *source, const char *path, unsigned char *buffer, size_t capacity);
 
 // Reads from a stream that the caller opened "rb" and keeps; its length is found by seeking to
