@@ -3,6 +3,7 @@
 #include "size_text.h"
 #include "utf8_escape.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -43,6 +44,16 @@ struct PendingDirectory {
     DirectoryListing *listing;
 };
 
+// One item of a directory as read, before it becomes an entry.
+struct Item {
+    std::string name; // whole, as the plug-ins see it
+#if defined(_WIN32)
+    fs::directory_entry entry;
+#else
+    unsigned char type; // the kind that the directory records (d_type), or DT_UNKNOWN
+#endif
+};
+
 // What the scan needs of one directory entry: its kind, without following a link, and a
 // file's size.
 enum class ItemKind { file, directory, link };
@@ -56,26 +67,25 @@ struct ItemStatus {
 // The entry's kind from the directory itself where the file system records it, so that a
 // directory or a link costs no stat; a regular file (or an entry of unrecorded kind) gets one
 // stat, relative to its open directory.
-ItemStatus statusOf(int directory, const struct dirent &item) {
-    unsigned char type = item.d_type;
-    if (type == DT_DIR) return {ItemKind::directory, 0};
-    if (type == DT_LNK) return {ItemKind::link, 0};
-    if (type != DT_REG && type != DT_UNKNOWN) return {ItemKind::file, 0};
+ItemStatus statusOf(int directory, const Item &item) {
+    if (item.type == DT_DIR) return {ItemKind::directory, 0};
+    if (item.type == DT_LNK) return {ItemKind::link, 0};
+    if (item.type != DT_REG && item.type != DT_UNKNOWN) return {ItemKind::file, 0};
     struct stat status;
-    if (fstatat(directory, item.d_name, &status, AT_SYMLINK_NOFOLLOW) != 0)
+    if (fstatat(directory, item.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
         return {ItemKind::file, 0};
     if (S_ISDIR(status.st_mode)) return {ItemKind::directory, 0};
     if (S_ISLNK(status.st_mode)) return {ItemKind::link, 0};
     return {ItemKind::file, S_ISREG(status.st_mode) ? uintmax_t(status.st_size) : 0};
 }
 #else
-ItemStatus statusOf(const fs::directory_entry &item) {
+ItemStatus statusOf(const Item &item) {
     std::error_code statusError;
-    fs::file_status status = item.symlink_status(statusError);
+    fs::file_status status = item.entry.symlink_status(statusError);
     if (fs::is_symlink(status)) return {ItemKind::link, 0};
     if (fs::is_directory(status)) return {ItemKind::directory, 0};
     std::error_code sizeError;
-    uintmax_t size = fs::is_regular_file(status) ? item.file_size(sizeError) : 0;
+    uintmax_t size = fs::is_regular_file(status) ? item.entry.file_size(sizeError) : 0;
     return {ItemKind::file, sizeError ? 0 : size};
 }
 #endif
@@ -85,7 +95,27 @@ ItemStatus statusOf(const fs::directory_entry &item) {
 // else null and made from directory and name when needed.
 void addEntry(const fs::path &directory, const std::string &name, const fs::path *itemPath,
               const ItemStatus &status, DirectoryListing &listing, ScannedTree *tree,
-              std::vector<PendingDirectory> &queue, std::vector<std::string> *warnings);
+              std::vector<PendingDirectory> &queue, std::vector<std::string> *warnings) {
+    FileEntry entry;
+    std::memset(&entry, 0, sizeof entry);
+    if (!copyEntryName(entry.name, name))
+        warnings->push_back("name longer than 63 bytes cut: " +
+                            describe(itemPath ? *itemPath : directory / name));
+
+    if (status.kind == ItemKind::link) {
+        std::strcpy(entry.comment, "link");
+    } else if (status.kind == ItemKind::directory) {
+        entry.isDirectory = 1;
+        tree->directories.emplace_back();
+        DirectoryListing &child = tree->directories.back();
+        entry.children = &child.list;
+        queue.push_back({itemPath ? *itemPath : directory / name, &child});
+    } else {
+        entry.size = static_cast<int64_t>(status.size);
+        formatSizeText(entry.size, entry.comment, sizeof entry.comment);
+    }
+    listing.entries.push_back(entry);
+}
 
 } // namespace
 
@@ -112,7 +142,7 @@ bool copyEntryName(char (&field)[64], const std::string &name) {
 }
 
 bool scanTree(const std::string &directory, ScannedTree *tree, std::vector<std::string> *warnings,
-              std::string *error) {
+              std::string *error, const ScanSettings &settings) {
     tree->directories.clear();
     fs::path rootPath(directory);
     std::error_code ec;
@@ -127,7 +157,7 @@ bool scanTree(const std::string &directory, ScannedTree *tree, std::vector<std::
     }
 
     // Breadth first with a queue instead of recursion, so that a deep tree cannot exhaust the
-    // stack; each directory's entries still stand in the order its directory yields them.
+    // stack; the order within each directory is settings.order all the same.
     tree->directories.emplace_back();
     std::vector<PendingDirectory> queue;
     queue.push_back({rootPath, &tree->directories.front()});
@@ -148,60 +178,53 @@ bool scanTree(const std::string &directory, ScannedTree *tree, std::vector<std::
             warnings->push_back("cannot read directory " + describe(path) + ": " + ec.message() +
                                 "; it is listed empty");
         }
+        // The whole directory is read before any entry is made, so that its items can be
+        // ordered; a read that stops part way keeps what it got.
+        std::vector<Item> items;
 #if !defined(_WIN32)
         while (opened) {
             errno = 0;
-            const struct dirent *item = readdir(opened);
-            if (!item) {
+            const struct dirent *read = readdir(opened);
+            if (!read) {
                 if (errno != 0) ec.assign(errno, std::generic_category());
                 break;
             }
-            const char *name = item->d_name;
+            const char *name = read->d_name;
             if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
                 continue;
-            addEntry(path, name, nullptr, statusOf(dirfd(opened), *item), listing, tree, queue,
-                     warnings);
+            items.push_back({name, read->d_type});
+            if (settings.scanned) settings.scanned->fetch_add(1, std::memory_order_relaxed);
         }
-        if (opened) closedir(opened);
 #else
-        for (; !ec && it != fs::directory_iterator(); it.increment(ec))
-            addEntry(path, narrowName(it->path().filename()), &it->path(), statusOf(*it), listing,
-                     tree, queue, warnings);
+        for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+            items.push_back({narrowName(it->path().filename()), *it});
+            if (settings.scanned) settings.scanned->fetch_add(1, std::memory_order_relaxed);
+        }
 #endif
-        if (ec && !listing.entries.empty())
+        if (ec && !items.empty())
             warnings->push_back("reading directory " + describe(path) +
                                 " stopped: " + ec.message());
+        if (settings.order == ScanOrder::name)
+            std::sort(items.begin(), items.end(),
+                      [](const Item &a, const Item &b) { return scanNameBefore(a.name, b.name); });
+        listing.entries.reserve(items.size());
+        // On POSIX the directory stays open while its entries are made: their stats are made
+        // relative to it.
+        for (const Item &item : items) {
+#if !defined(_WIN32)
+            addEntry(path, item.name, nullptr, statusOf(dirfd(opened), item), listing, tree, queue,
+                     warnings);
+#else
+            addEntry(path, item.name, &item.entry.path(), statusOf(item), listing, tree, queue,
+                     warnings);
+#endif
+        }
+#if !defined(_WIN32)
+        if (opened) closedir(opened);
+#endif
         ec.clear();
         listing.list.count = static_cast<uint32_t>(listing.entries.size());
         listing.list.entries = listing.entries.empty() ? nullptr : listing.entries.data();
     }
     return true;
 }
-
-namespace {
-
-void addEntry(const fs::path &directory, const std::string &name, const fs::path *itemPath,
-              const ItemStatus &status, DirectoryListing &listing, ScannedTree *tree,
-              std::vector<PendingDirectory> &queue, std::vector<std::string> *warnings) {
-    FileEntry entry;
-    std::memset(&entry, 0, sizeof entry);
-    if (!copyEntryName(entry.name, name))
-        warnings->push_back("name longer than 63 bytes cut: " +
-                            describe(itemPath ? *itemPath : directory / name));
-
-    if (status.kind == ItemKind::link) {
-        std::strcpy(entry.comment, "link");
-    } else if (status.kind == ItemKind::directory) {
-        entry.isDirectory = 1;
-        tree->directories.emplace_back();
-        DirectoryListing &child = tree->directories.back();
-        entry.children = &child.list;
-        queue.push_back({itemPath ? *itemPath : directory / name, &child});
-    } else {
-        entry.size = static_cast<int64_t>(status.size);
-        formatSizeText(entry.size, entry.comment, sizeof entry.comment);
-    }
-    listing.entries.push_back(entry);
-}
-
-} // namespace
