@@ -19,12 +19,10 @@ enum {
     serialOffset = 14,
     segmentCountOffset = 26,
     maxSegments = 255,
+    maxPageHead = pageHeaderSize + maxSegments, // a header and the longest segment table
     // Header type flag: the page's first packet continues one from the page before.
     continuedPacket = 0x01,
     tailWindowSize = 16384,
-    // The byte source's buffer: the tail window comes in one read, and so do the header pages of
-    // most files.
-    vorbisSourceBufferSize = tailWindowSize,
     // The search for a page in the tail window starts here: the last 31 bytes are not tested.
     lastSearchPosition = tailWindowSize - 32,
     commentCopySize = 256,
@@ -78,9 +76,10 @@ uint32_t readLittleEndian32(const unsigned char *bytes) {
 
 // Reads a page header and tests its capture pattern. The header is cleared first, so a read
 // that ends early never leaves stale bytes (a segment count among them) behind.
-bool readPageHeader(Cursor &file, unsigned char *header) {
-    // What is read for a page header goes no further than its longest segment table.
-    sourceReadAheadTo(file.source, file.position + pageHeaderSize + maxSegments);
+bool readPageHeader(Cursor &file, unsigned char *header, uint64_t readAhead = maxPageHead) {
+    // What is read for a page header goes no further than its longest segment table, unless
+    // the caller knows more.
+    sourceReadAheadTo(file.source, file.position + readAhead);
     memset(header, 0, pageHeaderSize);
     size_t got = readBytes(file, header, pageHeaderSize);
     (void)got; // a short header fails the test below or names no segments
@@ -126,7 +125,10 @@ bool readFirstPacket(Cursor &file, const unsigned char *header, Packet *packet) 
 // which must follow it directly.
 bool readIdentificationPacket(Cursor &file, Packet *identification, unsigned char *page2Header) {
     unsigned char header[pageHeaderSize];
-    if (!readPageHeader(file, header)) return false; // not an Ogg file, or an empty one
+    // Page 1 holds only the identification packet (30 bytes), and page 2 (the comment and
+    // setup packets) is far longer, so the first read takes in the head of page 2 as well.
+    if (!readPageHeader(file, header, 2 * maxPageHead))
+        return false; // not an Ogg file, or an empty one
     if (!readFirstPacket(file, header, identification)) return false; // cut short, or no memory
     // More than one packet on page 1, a packet that spills onto page 2, or the file ends.
     return readPageHeader(file, page2Header);
@@ -406,9 +408,13 @@ int32_t readOpenStream(Cursor &file, Packet *identification, unsigned char *tail
     return 1;
 }
 
-// Reads from source, which the caller opened and closes.
-int32_t readVorbisSource(ByteSource *source, char *title, char *artist, char *album, char *year,
-                         int32_t *track, char *bitrate, char *duration) {
+static_assert(int(vorbisSourceBufferSize) >= int(tailWindowSize),
+              "the tail window comes in one read");
+
+} // namespace
+
+int32_t readVorbisFromSource(ByteSource *source, char *title, char *artist, char *album, char *year,
+                             int32_t *track, char *bitrate, char *duration) {
     *track = 0;
     title[0] = artist[0] = album[0] = year[0] = bitrate[0] = duration[0] = '\0';
 
@@ -421,8 +427,6 @@ int32_t readVorbisSource(ByteSource *source, char *title, char *artist, char *al
     return result;
 }
 
-} // namespace
-
 int32_t readVorbisStream(FILE *file, char *title, char *artist, char *album, char *year,
                          int32_t *track, char *bitrate, char *duration) {
     unsigned char buffer[vorbisSourceBufferSize];
@@ -430,7 +434,7 @@ int32_t readVorbisStream(FILE *file, char *title, char *artist, char *album, cha
     streamByteSource(&source, file, buffer, sizeof buffer);
     // The stream was positioned at its first byte.
     int32_t result =
-        readVorbisSource(&source, title, artist, album, year, track, bitrate, duration);
+        readVorbisFromSource(&source, title, artist, album, year, track, bitrate, duration);
     fclose(file);
     return result;
 }
@@ -442,7 +446,7 @@ int32_t readVorbisInfo(const char *path, char *title, char *artist, char *album,
     if (!openByteSource(&source, path, buffer, sizeof buffer))
         return 0; // cannot be opened: the outputs keep what they held
     int32_t result =
-        readVorbisSource(&source, title, artist, album, year, track, bitrate, duration);
+        readVorbisFromSource(&source, title, artist, album, year, track, bitrate, duration);
     closeByteSource(&source);
     return result;
 }

@@ -1,7 +1,7 @@
 // Reads what a renamer template can name from an Ogg Vorbis file: the comment header's title,
 // artist, album, year and track number (the header read across every page it spans, its UTF-8
-// values converted into host text, frame/tag_text.h), a bitrate text from the identification header's
-// nominal bitrate, and a duration text from the granule position of the last page in the
+// values converted into host text, frame/tag_text.h), a bitrate text from the identification
+// header's nominal bitrate, and a duration text from the granule position of the last page in the
 // file's final 16384 bytes (or an estimate from the file size when no page is found there).
 #pragma once
 
@@ -17,6 +17,17 @@ int32_t readVorbisInfo(const char *path, char *title, char *artist, char *album,
                        int32_t *track, char *bitrate, char *duration);
 
 // The same reading from a stream that is already open at its first byte; it takes the stream
-// over and closes it. readVorbisInfo opens the file and hands it here.
+// over and closes it.
 int32_t readVorbisStream(FILE *file, char *title, char *artist, char *album, char *year,
                          int32_t *track, char *bitrate, char *duration);
+
+struct ByteSource;
+
+// The same reading through a byte source (frame/byte_source.h) that the caller opened and
+// closes; readVorbisInfo opens one and hands it here. Its buffer should hold
+// vorbisSourceBufferSize bytes, so that the tail window comes in one read. Only the pages of the
+// two header packets and the tail window are read: a comment value that fills no field is
+// stepped over.
+enum { vorbisSourceBufferSize = 16384 };
+int32_t readVorbisFromSource(ByteSource *source, char *title, char *artist, char *album, char *year,
+                             int32_t *track, char *bitrate, char *duration);
