@@ -291,3 +291,12 @@ bool buildBenchTree(const std::string &rootText, int fileCount, BenchTreeMix mix
     }
     return true;
 }
+
+bool buildLibraryTree(const std::string &root, const char *program) {
+    BenchTreeCounts counts;
+    std::string error;
+    if (buildBenchTree(root, 5000, BenchTreeMix::library, DISCLIST_TEST_DATA, &counts, &error))
+        return true;
+    std::fprintf(stderr, "%s: %s\n", program, error.c_str());
+    return false;
+}

@@ -26,3 +26,7 @@ enum class BenchTreeMix {
 // *error when a source is missing or a file cannot be written.
 bool buildBenchTree(const std::string &root, int fileCount, BenchTreeMix mix,
                     const std::string &dataDirectory, BenchTreeCounts *counts, std::string *error);
+
+// The benchmarks' default: a 5,000-file library tree at root, from the files under tests/data/.
+// False, with a line on standard error that starts with program, when it cannot be made.
+bool buildLibraryTree(const std::string &root, const char *program);

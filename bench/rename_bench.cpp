@@ -43,13 +43,7 @@ int main(int argc, char **argv) {
         scratch = fs::temp_directory_path() /
                   ("disclist-rename-" + std::to_string(std::random_device()()));
         tree = (scratch / "library").string();
-        BenchTreeCounts counts;
-        std::string error;
-        if (!buildBenchTree(tree, 5000, BenchTreeMix::library, DISCLIST_TEST_DATA, &counts,
-                            &error)) {
-            std::fprintf(stderr, "rename_bench: %s\n", error.c_str());
-            return 1;
-        }
+        if (!buildLibraryTree(tree, "rename_bench")) return 1;
     }
 
     PluginModule brenvo("brenvo"), tesmer("tesmer");

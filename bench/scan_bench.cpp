@@ -69,20 +69,24 @@ void BM_DisclistScan(benchmark::State &state) {
 BENCHMARK(BM_DisclistScan)->Unit(benchmark::kMillisecond);
 
 // The baseline: the standard library's own walk, reading what the scan needs of every entry
-// (its type without following links, and a file's size).
+// (its type without following links, and a file's size). Returns the entries it saw.
+int64_t walkWithSizes(const fs::path &root, uintmax_t *bytes) {
+    int64_t entries = 0;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+        fs::file_status status = it->symlink_status(ec);
+        if (fs::is_regular_file(status)) *bytes += it->file_size(ec);
+        ++entries;
+    }
+    return entries;
+}
+
 void BM_FilesystemWalkWithSizes(benchmark::State &state) {
     const fs::path root = benchTree().root;
     for (auto _ : state) {
-        int64_t entries = 0;
         uintmax_t bytes = 0;
-        std::error_code ec;
-        for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end;
-             it.increment(ec)) {
-            fs::file_status status = it->symlink_status(ec);
-            if (fs::is_regular_file(status)) bytes += it->file_size(ec);
-            ++entries;
-        }
-        if (entries != entryCount) state.SkipWithError("the walk missed entries");
+        if (walkWithSizes(root, &bytes) != entryCount)
+            state.SkipWithError("the walk missed entries");
         benchmark::DoNotOptimize(bytes);
     }
     state.SetItemsProcessed(state.iterations() * entryCount);
@@ -142,16 +146,8 @@ int main(int argc, char **argv) {
             benchmark::DoNotOptimize(tree.root());
         },
         [&] {
-            int64_t entries = 0;
             uintmax_t bytes = 0;
-            std::error_code ec;
-            for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end;
-                 it.increment(ec)) {
-                fs::file_status status = it->symlink_status(ec);
-                if (fs::is_regular_file(status)) bytes += it->file_size(ec);
-                ++entries;
-            }
-            complete &= entries == entryCount;
+            complete &= walkWithSizes(root, &bytes) == entryCount;
             benchmark::DoNotOptimize(bytes);
         },
         15);

@@ -41,13 +41,7 @@ int main(int argc, char **argv) {
     fs::create_directories(scratch);
     if (tree.empty()) {
         tree = (scratch / "library").string();
-        BenchTreeCounts counts;
-        std::string error;
-        if (!buildBenchTree(tree, 5000, BenchTreeMix::library, DISCLIST_TEST_DATA, &counts,
-                            &error)) {
-            std::fprintf(stderr, "whole_run_bench: %s\n", error.c_str());
-            return 1;
-        }
+        if (!buildLibraryTree(tree, "whole_run_bench")) return 1;
     }
     const std::string settings = (scratch / "settings.reg").string();
     const auto disclistRun = disclistCommand(disclist, settings, tree);

@@ -59,6 +59,29 @@ struct Fields {
     int32_t track;
 };
 
+// What the three readers give for a file, read as the renamer reads it: through one source.
+struct ThreeReads {
+    unsigned char buffer[mpegSourceBufferSize];
+    ByteSource source;
+    Fields got;
+    MpegHeaderInfo stream;
+    bool measured;
+};
+
+// False when the file does not open or its version 2 tag is not read.
+bool readAllThree(const std::string &path, ThreeReads *reads) {
+    ByteSource *source = &reads->source;
+    Fields &got = reads->got;
+    if (!openByteSource(source, path.c_str(), reads->buffer, sizeof reads->buffer)) return false;
+    bool version1 =
+        readId3v1FromSource(source, got.title, got.artist, got.album, got.year, &got.track);
+    bool version2 = !version1 && readId3v2FromSource(source, got.title, got.artist, got.album,
+                                                     got.year, &got.track);
+    reads->measured = readMpegStreamInfoFromSource(source, &reads->stream);
+    closeByteSource(source);
+    return version2;
+}
+
 struct PictureCase {
     const char *name;
     Bytes file;
@@ -84,22 +107,14 @@ TEST(ReaderReads, FramesThatFillNoFieldAreSteppedOver) {
     for (const PictureCase &test : cases) {
         SCOPED_TRACE(test.name);
         const std::string path = scratch.write("song.mp3", test.file).string();
-        unsigned char buffer[mpegSourceBufferSize];
-        ByteSource source;
-        ASSERT_TRUE(openByteSource(&source, path.c_str(), buffer, sizeof buffer));
-        Fields got;
-        EXPECT_FALSE(
-            readId3v1FromSource(&source, got.title, got.artist, got.album, got.year, &got.track));
-        ASSERT_TRUE(
-            readId3v2FromSource(&source, got.title, got.artist, got.album, got.year, &got.track));
-        EXPECT_STREQ(got.title, test.title);
-        EXPECT_STREQ(got.artist, test.artist);
-        EXPECT_STREQ(got.album, test.album);
-        MpegHeaderInfo stream;
-        EXPECT_TRUE(readMpegStreamInfoFromSource(&source, &stream));
-        EXPECT_STREQ(stream.bitrateText, "128Kbps");
-        EXPECT_LE(source.bytesRead, 64u * 1024u);
-        closeByteSource(&source);
+        ThreeReads reads;
+        ASSERT_TRUE(readAllThree(path, &reads));
+        EXPECT_STREQ(reads.got.title, test.title);
+        EXPECT_STREQ(reads.got.artist, test.artist);
+        EXPECT_STREQ(reads.got.album, test.album);
+        EXPECT_TRUE(reads.measured);
+        EXPECT_STREQ(reads.stream.bitrateText, "128Kbps");
+        EXPECT_LE(reads.source.bytesRead, 64u * 1024u);
 
         // The stream interface reads the same fields.
         OpenedBytes opened(test.file);
@@ -116,21 +131,13 @@ TEST(ReaderReads, ReadersShareOneReadOfASmallFile) {
     const Bytes file = mp3File(3, {textFrame(3, "TIT2", "Small"), textFrame(3, "TRCK", "4/9")});
     ScratchDirectory scratch("reader-reads-small");
     const std::string path = scratch.write("small.mp3", file).string();
-    unsigned char buffer[mpegSourceBufferSize];
-    ByteSource source;
-    ASSERT_TRUE(openByteSource(&source, path.c_str(), buffer, sizeof buffer));
-    Fields got;
-    EXPECT_FALSE(
-        readId3v1FromSource(&source, got.title, got.artist, got.album, got.year, &got.track));
-    ASSERT_TRUE(
-        readId3v2FromSource(&source, got.title, got.artist, got.album, got.year, &got.track));
-    MpegHeaderInfo stream;
-    ASSERT_TRUE(readMpegStreamInfoFromSource(&source, &stream));
-    EXPECT_STREQ(got.title, "Small");
-    EXPECT_EQ(got.track, 4);
-    EXPECT_EQ(source.reads, 1u);
-    EXPECT_EQ(source.bytesRead, file.size());
-    closeByteSource(&source);
+    ThreeReads reads;
+    ASSERT_TRUE(readAllThree(path, &reads));
+    EXPECT_TRUE(reads.measured);
+    EXPECT_STREQ(reads.got.title, "Small");
+    EXPECT_EQ(reads.got.track, 4);
+    EXPECT_EQ(reads.source.reads, 1u);
+    EXPECT_EQ(reads.source.bytesRead, file.size());
 }
 
 } // namespace
