@@ -26,6 +26,18 @@ void resetSource(ByteSource *source, unsigned char *buffer, size_t capacity) {
     source->position = 0;
     source->reads = 0;
     source->bytesRead = 0;
+    source->headLength = 0;
+    source->readAheadEnd = UINT64_MAX;
+}
+
+// Keeps the file's first bytes aside when the window starts with them.
+void keepHead(ByteSource *source) {
+    if (source->windowStart != 0 || source->headLength == sizeof source->head) return;
+    size_t length =
+        source->windowLength < sizeof source->head ? source->windowLength : sizeof source->head;
+    if (length <= source->headLength) return;
+    memcpy(source->head, source->buffer, length);
+    source->headLength = length;
 }
 
 // Reads length bytes at offset into to, as many as the file gives: one positioned read where
@@ -101,6 +113,16 @@ bool streamByteSource(ByteSource *source, FILE *stream, unsigned char *buffer, s
     return true;
 }
 
+void sourceReadAheadTo(ByteSource *source, uint64_t end) {
+    source->readAheadEnd = end;
+}
+
+void memoryByteSource(ByteSource *source, unsigned char *bytes, size_t length) {
+    resetSource(source, bytes, length);
+    source->size = length;
+    source->windowLength = length;
+}
+
 void closeByteSource(ByteSource *source) {
     if (source->descriptor >= 0) closeFileDescriptor(source->descriptor);
     source->descriptor = -1;
@@ -108,10 +130,24 @@ void closeByteSource(ByteSource *source) {
     source->windowLength = 0;
 }
 
+size_t sourceCopy(ByteSource *source, uint64_t offset, unsigned char *to, size_t length) {
+    if (offset >= source->size) return 0;
+    if (length > source->size - offset) length = size_t(source->size - offset);
+    size_t copied = 0;
+    uint64_t heldEnd = source->windowStart + source->windowLength;
+    if (offset >= source->windowStart && offset < heldEnd) {
+        copied = size_t(heldEnd - offset) < length ? size_t(heldEnd - offset) : length;
+        memcpy(to, source->buffer + (offset - source->windowStart), copied);
+    }
+    if (copied < length && (source->stream || source->descriptor >= 0))
+        copied += readAt(source, offset + copied, to + copied, length - copied);
+    return copied;
+}
+
 size_t sourceBytes(ByteSource *source, uint64_t offset, size_t length,
                    const unsigned char **bytes) {
     *bytes = source->buffer;
-    if (offset >= source->size || (!source->stream && source->descriptor < 0)) return 0;
+    if (offset >= source->size) return 0;
     uint64_t left = source->size - offset;
     size_t wanted = length < source->capacity ? length : source->capacity;
     if (wanted > left) wanted = size_t(left);
@@ -121,6 +157,11 @@ size_t sourceBytes(ByteSource *source, uint64_t offset, size_t length,
         *bytes = source->buffer + (offset - source->windowStart);
         return wanted;
     }
+    if (offset + wanted <= source->headLength) {
+        *bytes = source->head + offset;
+        return wanted;
+    }
+    if (!source->stream && source->descriptor < 0) return 0; // nothing to read from
 
     // The new window: the whole file when it fits the buffer, else as much as the buffer takes
     // from offset on. What the old window holds of it is moved into place, not read again.
@@ -128,6 +169,13 @@ size_t sourceBytes(ByteSource *source, uint64_t offset, size_t length,
     uint64_t span = source->size - start;
     size_t newLength = span < source->capacity ? size_t(span) : source->capacity;
     uint64_t end = start + newLength;
+    // Read-ahead stops at its bound, but never short of the request.
+    if (source->size > source->capacity) {
+        uint64_t bound =
+            source->readAheadEnd > offset + wanted ? source->readAheadEnd : offset + wanted;
+        if (end > bound) end = bound;
+        newLength = size_t(end - start);
+    }
     uint64_t keepStart = source->windowStart > start ? source->windowStart : start;
     uint64_t keepEnd = heldEnd < end ? heldEnd : end;
     size_t got;
@@ -147,6 +195,7 @@ size_t sourceBytes(ByteSource *source, uint64_t offset, size_t length,
     }
     source->windowStart = start;
     source->windowLength = got;
+    keepHead(source);
 
     uint64_t into = offset - start;
     if (into >= got) return 0;

@@ -52,7 +52,11 @@ const RequestCase requestCases[] = {
     {"a jump away from the window reads at the new place",
      1000,
      64,
-     {{0, 10, 10, 1, 64}, {500, 10, 10, 2, 128}, {0, 10, 10, 3, 192}}},
+     {{0, 10, 10, 1, 64}, {500, 10, 10, 2, 128}, {0, 30, 30, 3, 192}}},
+    {"the file's first 16 bytes stay at hand after the window has moved on",
+     1000,
+     64,
+     {{0, 10, 10, 1, 64}, {500, 10, 10, 2, 128}, {0, 16, 16, 2, 128}, {8, 9, 9, 3, 192}}},
     {"the end of the file bounds a request and the read",
      1000,
      64,
@@ -114,6 +118,31 @@ TEST(ByteSourceTest, RequestsOnAStream) {
         closeByteSource(&source);
         EXPECT_EQ(fclose(stream), 0); // still the caller's to close
     }
+}
+
+// A copy takes what the window holds and reads the rest straight into the caller's memory, in
+// one read however long, and leaves the window as it was.
+TEST(ByteSourceTest, CopiesReadWhatTheWindowLacksOnce) {
+    ScratchDirectory scratch("byte-source-copy");
+    const std::string content = patternFile(1000);
+    const std::string path = scratch.write("file.bin", content).string();
+    unsigned char buffer[64];
+    ByteSource source;
+    ASSERT_TRUE(openByteSource(&source, path.c_str(), buffer, sizeof buffer));
+    const unsigned char *bytes = nullptr;
+    ASSERT_EQ(sourceBytes(&source, 100, 8, &bytes), 8u);
+    std::vector<unsigned char> copy(300);
+    EXPECT_EQ(sourceCopy(&source, 150, copy.data(), 200), 200u);
+    EXPECT_EQ(std::string(copy.begin(), copy.begin() + 200), content.substr(150, 200));
+    EXPECT_EQ(source.reads, 2u);
+    EXPECT_EQ(source.bytesRead, 64u + 186u);
+    ASSERT_EQ(sourceBytes(&source, 100, 64, &bytes), 64u);
+    EXPECT_EQ(source.reads, 2u);
+    // The end of the file bounds a copy.
+    EXPECT_EQ(sourceCopy(&source, 900, copy.data(), 300), 100u);
+    EXPECT_EQ(std::string(copy.begin(), copy.begin() + 100), content.substr(900));
+    EXPECT_EQ(sourceCopy(&source, 1000, copy.data(), 1), 0u);
+    closeByteSource(&source);
 }
 
 TEST(ByteSourceTest, NoStreamIsAnEmptySource) {
