@@ -39,16 +39,3 @@ void closeFileDescriptor(int descriptor) {
     close(descriptor);
 #endif
 }
-
-FILE *openRegularFile(const char *path) {
-#if defined(_WIN32)
-    return fopen(path, "rb");
-#else
-    uint64_t size = 0;
-    int descriptor = openRegularFileDescriptor(path, &size);
-    if (descriptor < 0) return nullptr;
-    FILE *file = fdopen(descriptor, "rb");
-    if (!file) close(descriptor);
-    return file;
-#endif
-}
