@@ -2,6 +2,11 @@
 // against a plain std::filesystem recursive walk of the same tree in the same run; the figure
 // to read is the ratio of their entries per second. The tree is made once in the temporary
 // directory and removed at exit; every pass after the first runs on a warm cache.
+//
+// After the Google Benchmark figures, the scan and the walk that reads the same type and size
+// run in turn, and the median ratio of the pairs is checked against the target: the scan at
+// least as fast as the walk.
+#include "paired_timing.h"
 #include "print_json.h"
 #include "scan.h"
 
@@ -81,20 +86,24 @@ void BM_DisclistScanInDiskOrder(benchmark::State &state) {
 BENCHMARK(BM_DisclistScanInDiskOrder)->Unit(benchmark::kMillisecond);
 
 // The baseline: the standard library's own walk, reading what the scan needs of every entry
-// (its type without following links, and a file's size).
+// (its type without following links, and a file's size). Returns the entries it saw.
+int64_t walkWithSizes(const fs::path &root, uintmax_t *bytes) {
+    int64_t entries = 0;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+        fs::file_status status = it->symlink_status(ec);
+        if (fs::is_regular_file(status)) *bytes += it->file_size(ec);
+        ++entries;
+    }
+    return entries;
+}
+
 void BM_FilesystemWalkWithSizes(benchmark::State &state) {
     const fs::path root = benchTree().root;
     for (auto _ : state) {
-        int64_t entries = 0;
         uintmax_t bytes = 0;
-        std::error_code ec;
-        for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end;
-             it.increment(ec)) {
-            fs::file_status status = it->symlink_status(ec);
-            if (fs::is_regular_file(status)) bytes += it->file_size(ec);
-            ++entries;
-        }
-        if (entries != entryCount) state.SkipWithError("the walk missed entries");
+        if (walkWithSizes(root, &bytes) != entryCount)
+            state.SkipWithError("the walk missed entries");
         benchmark::DoNotOptimize(bytes);
     }
     state.SetItemsProcessed(state.iterations() * entryCount);
@@ -136,4 +145,39 @@ BENCHMARK(BM_DisclistScanAndJson)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    const fs::path root = benchTree().root;
+    const std::string rootText = root.string();
+    bool complete = true;
+    PairedTiming timing = timePaired(
+        [&] {
+            ScannedTree tree;
+            std::vector<std::string> warnings;
+            std::string error;
+            complete &= scanTree(rootText, &tree, &warnings, &error);
+            benchmark::DoNotOptimize(tree.root());
+        },
+        [&] {
+            uintmax_t bytes = 0;
+            complete &= walkWithSizes(root, &bytes) == entryCount;
+            benchmark::DoNotOptimize(bytes);
+        },
+        15);
+    std::printf(
+        "scan against the std::filesystem walk with types and sizes, %lld entries, 15 pairs:\n"
+        "  scan median %.1f ms, walk median %.1f ms\n",
+        (long long)entryCount, timing.medianA * 1000, timing.medianB * 1000);
+    if (!complete) {
+        std::printf("FAIL: a scan or a walk did not see the whole tree\n");
+        return 1;
+    }
+    return reportTarget("the scan's speed as a multiple of the walk's", timing.medianRatio, ">=", 1,
+                        timing.medianRatio >= 1)
+               ? 0
+               : 1;
+}

@@ -1,23 +1,41 @@
 #include "open_file.h"
 
-#if !defined(_WIN32)
+#include <fcntl.h>
 #include <sys/stat.h>
+#if defined(_WIN32)
+#include <io.h>
+#else
+#include <unistd.h>
 #endif
 
-FILE *openRegularFile(const char *path) {
-#if !defined(_WIN32)
-    // Asked before the open: opening a named pipe waits for a writer, and a device may block
-    // or answer without end.
+int openRegularFileDescriptor(const char *path, uint64_t *size) {
+#if defined(_WIN32)
+    int descriptor = _open(path, _O_RDONLY | _O_BINARY);
+    if (descriptor < 0) return -1;
+    struct _stati64 status;
+    if (_fstati64(descriptor, &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG) {
+        _close(descriptor);
+        return -1;
+    }
+#else
+    // O_NONBLOCK makes the open of a named pipe return at once instead of waiting for a writer;
+    // it changes nothing for a regular file.
+    int descriptor = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0) return -1;
     struct stat status;
-    if (stat(path, &status) != 0 || !S_ISREG(status.st_mode)) return nullptr;
-#endif
-    FILE *file = fopen(path, "rb");
-#if !defined(_WIN32)
-    // The path may have been replaced in between.
-    if (file && (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode))) {
-        fclose(file);
-        return nullptr;
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        close(descriptor);
+        return -1;
     }
 #endif
-    return file;
+    *size = status.st_size > 0 ? uint64_t(status.st_size) : 0;
+    return descriptor;
+}
+
+void closeFileDescriptor(int descriptor) {
+#if defined(_WIN32)
+    _close(descriptor);
+#else
+    close(descriptor);
+#endif
 }

@@ -9,6 +9,13 @@
 #include <filesystem>
 #include <system_error>
 
+#if !defined(_WIN32)
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#endif
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -21,9 +28,76 @@ struct PendingDirectory {
 // One item of a directory as read, before it becomes an entry.
 struct Item {
     std::string name; // whole, as the plug-ins see it
+#if defined(_WIN32)
     NameForm form;
     fs::directory_entry entry;
+#else
+    unsigned char type; // the kind that the directory records (d_type), or DT_UNKNOWN
+#endif
 };
+
+// What the scan needs of one directory entry: its kind, without following a link, and a
+// file's size.
+enum class ItemKind { file, directory, link };
+
+struct ItemStatus {
+    ItemKind kind;
+    uintmax_t size; // a regular file's size; 0 for anything else
+};
+
+#if !defined(_WIN32)
+// The entry's kind from the directory itself where the file system records it, so that a
+// directory or a link costs no stat; a regular file (or an entry of unrecorded kind) gets one
+// stat, relative to its open directory.
+ItemStatus statusOf(int directory, const Item &item) {
+    if (item.type == DT_DIR) return {ItemKind::directory, 0};
+    if (item.type == DT_LNK) return {ItemKind::link, 0};
+    if (item.type != DT_REG && item.type != DT_UNKNOWN) return {ItemKind::file, 0};
+    struct stat status;
+    if (fstatat(directory, item.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        return {ItemKind::file, 0};
+    if (S_ISDIR(status.st_mode)) return {ItemKind::directory, 0};
+    if (S_ISLNK(status.st_mode)) return {ItemKind::link, 0};
+    return {ItemKind::file, S_ISREG(status.st_mode) ? uintmax_t(status.st_size) : 0};
+}
+#else
+ItemStatus statusOf(const Item &item) {
+    std::error_code statusError;
+    fs::file_status status = item.entry.symlink_status(statusError);
+    if (fs::is_symlink(status)) return {ItemKind::link, 0};
+    if (fs::is_directory(status)) return {ItemKind::directory, 0};
+    std::error_code sizeError;
+    uintmax_t size = fs::is_regular_file(status) ? item.entry.file_size(sizeError) : 0;
+    return {ItemKind::file, sizeError ? 0 : size};
+}
+#endif
+
+// Appends the entry name of directory to listing; a subdirectory also gets its own listing in
+// tree and waits in queue to be read. itemPath is the entry's path where the caller has it,
+// else null and made from directory and name when needed.
+void addEntry(const fs::path &directory, const std::string &name, const fs::path *itemPath,
+              const ItemStatus &status, DirectoryListing &listing, ScannedTree *tree,
+              std::vector<PendingDirectory> &queue, std::vector<std::string> *warnings) {
+    FileEntry entry;
+    std::memset(&entry, 0, sizeof entry);
+    if (!copyEntryName(entry.name, name))
+        warnings->push_back("name longer than 63 bytes cut: " +
+                            describePath(itemPath ? *itemPath : directory / name));
+
+    if (status.kind == ItemKind::link) {
+        std::strcpy(entry.comment, "link");
+    } else if (status.kind == ItemKind::directory) {
+        entry.isDirectory = 1;
+        tree->directories.emplace_back();
+        DirectoryListing &child = tree->directories.back();
+        entry.children = &child.list;
+        queue.push_back({itemPath ? *itemPath : directory / name, &child});
+    } else {
+        entry.size = static_cast<int64_t>(status.size);
+        formatSizeText(entry.size, entry.comment, sizeof entry.comment);
+    }
+    listing.entries.push_back(entry);
+}
 
 } // namespace
 
@@ -71,7 +145,12 @@ bool scanTree(const std::string &directory, ScannedTree *tree, std::vector<std::
     for (size_t next = 0; next < queue.size(); ++next) {
         fs::path path = std::move(queue[next].path);
         DirectoryListing &listing = *queue[next].listing;
+#if !defined(_WIN32)
+        DIR *opened = opendir(path.c_str());
+        if (!opened) ec.assign(errno, std::generic_category());
+#else
         fs::directory_iterator it(path, ec);
+#endif
         if (ec) {
             if (next == 0) {
                 *error = "cannot read directory " + describePath(path) + ": " + ec.message();
@@ -83,12 +162,28 @@ bool scanTree(const std::string &directory, ScannedTree *tree, std::vector<std::
         // The whole directory is read before any entry is made, so that its items can be
         // ordered; a read that stops part way keeps what it got.
         std::vector<Item> items;
+#if !defined(_WIN32)
+        while (opened) {
+            errno = 0;
+            const struct dirent *read = readdir(opened);
+            if (!read) {
+                if (errno != 0) ec.assign(errno, std::generic_category());
+                break;
+            }
+            const char *name = read->d_name;
+            if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
+                continue;
+            items.push_back({name, read->d_type});
+            if (settings.scanned) settings.scanned->fetch_add(1, std::memory_order_relaxed);
+        }
+#else
         for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
             NameForm form;
             std::string name = hostName(it->path(), &form);
             items.push_back({std::move(name), form, *it});
             if (settings.scanned) settings.scanned->fetch_add(1, std::memory_order_relaxed);
         }
+#endif
         if (ec && !items.empty())
             warnings->push_back("reading directory " + describePath(path) +
                                 " stopped: " + ec.message());
@@ -96,9 +191,13 @@ bool scanTree(const std::string &directory, ScannedTree *tree, std::vector<std::
             std::sort(items.begin(), items.end(),
                       [](const Item &a, const Item &b) { return scanNameBefore(a.name, b.name); });
         listing.entries.reserve(items.size());
+        // On POSIX the directory stays open while its entries are made: their stats are made
+        // relative to it.
         for (const Item &item : items) {
-            FileEntry entry;
-            std::memset(&entry, 0, sizeof entry);
+#if !defined(_WIN32)
+            addEntry(path, item.name, nullptr, statusOf(dirfd(opened), item), listing, tree, queue,
+                     warnings);
+#else
             if (item.form == NameForm::shortName)
                 warnings->push_back("the ANSI code page cannot write the name of " +
                                     describePath(item.entry.path()) +
@@ -109,29 +208,13 @@ bool scanTree(const std::string &directory, ScannedTree *tree, std::vector<std::
                     "the ANSI code page cannot write the name of " +
                     describePath(item.entry.path()) + " and it has no short name; listed as " +
                     escaped(item.name, EscapeStyle::message) + ", which the plug-ins cannot open");
-            if (!copyEntryName(entry.name, item.name))
-                warnings->push_back("name longer than 63 bytes cut: " +
-                                    describePath(item.entry.path()));
-
-            std::error_code statusError;
-            fs::file_status status = item.entry.symlink_status(statusError);
-            if (fs::is_symlink(status)) {
-                std::strcpy(entry.comment, "link");
-            } else if (fs::is_directory(status)) {
-                entry.isDirectory = 1;
-                tree->directories.emplace_back();
-                DirectoryListing &child = tree->directories.back();
-                entry.children = &child.list;
-                queue.push_back({item.entry.path(), &child});
-            } else {
-                std::error_code sizeError;
-                uintmax_t size = fs::is_regular_file(status) ? item.entry.file_size(sizeError) : 0;
-                if (sizeError) size = 0;
-                entry.size = static_cast<int64_t>(size);
-                formatSizeText(entry.size, entry.comment, sizeof entry.comment);
-            }
-            listing.entries.push_back(entry);
+            addEntry(path, item.name, &item.entry.path(), statusOf(item), listing, tree, queue,
+                     warnings);
+#endif
         }
+#if !defined(_WIN32)
+        if (opened) closedir(opened);
+#endif
         ec.clear();
         listing.list.count = static_cast<uint32_t>(listing.entries.size());
         listing.list.entries = listing.entries.empty() ? nullptr : listing.entries.data();

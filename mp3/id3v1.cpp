@@ -1,5 +1,7 @@
 #include "id3v1.h"
 
+#include "frame/byte_source.h"
+
 #include "frame/tag_text.h"
 
 #include <string.h>
@@ -37,9 +39,17 @@ void copyField(char *destination, const unsigned char *source, size_t length) {
 } // namespace
 
 bool readId3v1(FILE *file, char *title, char *artist, char *album, char *year, int32_t *track) {
-    if (!file) return false;
-    unsigned char tag[tagSize];
-    if (fseek(file, -tagSize, SEEK_END) != 0 || fread(tag, 1, tagSize, file) != tagSize)
+    unsigned char buffer[tagSize];
+    ByteSource source;
+    if (!streamByteSource(&source, file, buffer, sizeof buffer)) return false;
+    return readId3v1FromSource(&source, title, artist, album, year, track);
+}
+
+bool readId3v1FromSource(ByteSource *source, char *title, char *artist, char *album, char *year,
+                         int32_t *track) {
+    const unsigned char *tag = nullptr;
+    if (source->size < tagSize ||
+        sourceBytes(source, source->size - tagSize, tagSize, &tag) != tagSize)
         return false;
     if (memcmp(tag, "TAG", 3) != 0) return false;
 

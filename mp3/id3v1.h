@@ -10,3 +10,9 @@
 // False, with all five left untouched, when file is null or ends in no tag. Moves the file
 // position freely.
 bool readId3v1(FILE *file, char *title, char *artist, char *album, char *year, int32_t *track);
+
+struct ByteSource;
+
+// The same from a byte source (frame/byte_source.h): one request for the file's last 128 bytes.
+bool readId3v1FromSource(ByteSource *source, char *title, char *artist, char *album, char *year,
+                         int32_t *track);

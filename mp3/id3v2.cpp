@@ -1,5 +1,7 @@
 #include "id3v2.h"
 
+#include "frame/byte_source.h"
+
 #include "frame/tag_text.h"
 
 #include <stdio.h>
@@ -87,17 +89,6 @@ size_t resynchronise(unsigned char *bytes, size_t length) {
     return out;
 }
 
-// Where the frames start: after the extended header when the tag has one. Version 2.3 gives
-// its size as a 32-bit big-endian number that leaves out those 4 bytes, version 2.4 as four
-// 7-bit groups that count them.
-uint64_t firstFrameOffset(const unsigned char *tag, size_t tagSize, int majorVersion,
-                          unsigned char flags) {
-    if (!(flags & extendedHeaderFlag)) return 0;
-    if (tagSize < 4) return tagSize;
-    if (majorVersion == 3) return 4 + uint64_t(bigEndian32(tag));
-    return syncsafe32(tag);
-}
-
 // Converts a text frame's body (the encoding byte, then the text) into field.
 void convertFrameText(char *field, size_t limit, const unsigned char *body, size_t bodyLength) {
     if (bodyLength == 0) {
@@ -134,29 +125,71 @@ void storeFrame(const unsigned char *frame, const unsigned char *body, size_t bo
     }
 }
 
-void walkFrames(unsigned char *tag, size_t tagSize, uint64_t offset, int majorVersion, char *title,
-                char *artist, char *album, char *year, int32_t *track) {
+// Copies length bytes at offset of the tag's bytes into to; what the file does not hold reads
+// as zero bytes, as the rest of a tag cut short by the end of the file.
+void copyTagBytes(ByteSource *tagBytes, uint64_t offset, unsigned char *to, size_t length) {
+    memset(to, 0, length);
+    const unsigned char *bytes = nullptr;
+    size_t got = sourceBytes(tagBytes, offset, length, &bytes);
+    memcpy(to, bytes, got);
+}
+
+// Where the frames start: after the extended header when the tag has one. Version 2.3 gives
+// its size as a 32-bit big-endian number that leaves out those 4 bytes, version 2.4 as four
+// 7-bit groups that count them.
+uint64_t firstFrameOffset(ByteSource *tagBytes, uint64_t base, uint64_t tagSize, int majorVersion,
+                          unsigned char flags) {
+    if (!(flags & extendedHeaderFlag)) return 0;
+    if (tagSize < 4) return tagSize;
+    unsigned char size[4];
+    copyTagBytes(tagBytes, base, size, sizeof size);
+    if (majorVersion == 3) return 4 + uint64_t(bigEndian32(size));
+    return syncsafe32(size);
+}
+
+bool isNeededFrame(const unsigned char *frame, const FrameLayout &layout) {
+    return isFrame(frame, layout.track, layout) || isFrame(frame, layout.year, layout) ||
+           isFrame(frame, layout.recordingTime, layout) || isFrame(frame, layout.album, layout) ||
+           isFrame(frame, layout.artist, layout) || isFrame(frame, layout.title, layout);
+}
+
+// How much of a text frame's body is read. A character takes at most 4 bytes of the tag and
+// gives at least one byte of host text, so a field of 126 bytes is full after 2 + 4 x 127 bytes
+// of text (a byte-order mark first); this is that, with the encoding byte, a group byte and a
+// data-length indicator, twice over for unsynchronisation, which may halve the bytes. What lies
+// further never reaches a field.
+enum { frameBodyReach = 2048 };
+
+// Walks the frames of the tag whose bytes start at base in tagBytes, tagSize bytes long.
+// Frames that fill no field (pictures, comments, private data) are stepped over by their
+// sizes without being read; of the others the body is read, up to frameBodyReach bytes. A
+// later frame of an identifier replaces what an earlier one stored.
+void walkFrames(ByteSource *tagBytes, uint64_t base, uint64_t tagSize, uint64_t offset,
+                int majorVersion, char *title, char *artist, char *album, char *year,
+                int32_t *track) {
     const FrameLayout &layout = layoutOf(majorVersion);
     const FrameFlags &known = layout.flags;
     // A frame header that does not fit in what is left of the tag ends the walk: nothing of its
     // text could lie inside the tag.
     while (offset + layout.headerLength <= tagSize) {
-        unsigned char *frame = tag + offset;
+        unsigned char frame[10];
+        copyTagBytes(tagBytes, base + offset, frame, layout.headerLength);
         uint32_t size = frameSize(frame, majorVersion);
         unsigned char flags = layout.headerLength > 9 ? frame[9] : 0;
         // A frame that declares more than the tag holds gives what the tag holds of it.
         uint64_t bodyStart = offset + layout.headerLength;
-        size_t bodyLength = size_t(size < tagSize - bodyStart ? size : tagSize - bodyStart);
-        unsigned char *body = frame + layout.headerLength;
+        uint64_t bodyLength = size < tagSize - bodyStart ? size : tagSize - bodyStart;
         offset = bodyStart + uint64_t(size);
-        if (size == 0 || (flags & known.unreadable)) continue;
+        if (size == 0 || (flags & known.unreadable) || !isNeededFrame(frame, layout)) continue;
 
+        unsigned char body[frameBodyReach];
+        size_t length = bodyLength < sizeof body ? size_t(bodyLength) : sizeof body;
+        copyTagBytes(tagBytes, base + bodyStart, body, length);
         // Resynchronised within the frame's own bytes; the walk goes on by the stored size.
-        if (flags & known.unsynchronised) bodyLength = resynchronise(body, bodyLength);
+        if (flags & known.unsynchronised) length = resynchronise(body, length);
         size_t extra = ((flags & known.grouped) ? 1 : 0) + ((flags & known.dataLength) ? 4 : 0);
-        if (extra > bodyLength) extra = bodyLength;
-        storeFrame(frame, body + extra, bodyLength - extra, layout, title, artist, album, year,
-                   track);
+        if (extra > length) extra = length;
+        storeFrame(frame, body + extra, length - extra, layout, title, artist, album, year, track);
     }
 }
 
@@ -165,11 +198,19 @@ void walkFrames(unsigned char *tag, size_t tagSize, uint64_t offset, int majorVe
 bool readId3v2(FILE *file, char *title, char *artist, char *album, char *year, int32_t *track) {
     title[0] = artist[0] = album[0] = year[0] = '\0';
     *track = 0;
-    if (!file) return false;
+    unsigned char buffer[2 * frameBodyReach];
+    ByteSource source;
+    if (!streamByteSource(&source, file, buffer, sizeof buffer)) return false;
+    return readId3v2FromSource(&source, title, artist, album, year, track);
+}
 
-    unsigned char header[headerSize];
-    if (fseek(file, 0, SEEK_SET) != 0 || fread(header, 1, headerSize, file) != headerSize)
-        return false;
+bool readId3v2FromSource(ByteSource *source, char *title, char *artist, char *album, char *year,
+                         int32_t *track) {
+    title[0] = artist[0] = album[0] = year[0] = '\0';
+    *track = 0;
+
+    const unsigned char *header = nullptr;
+    if (sourceBytes(source, 0, headerSize, &header) != headerSize) return false;
     if (memcmp(header, "ID3", 3) != 0) return false;
     const int majorVersion = header[majorVersionOffset];
     const unsigned char flags = header[flagsOffset];
@@ -180,15 +221,25 @@ bool readId3v2(FILE *file, char *title, char *artist, char *album, char *year, i
     uint32_t tagSize = (uint32_t(header[7] & 0x7F) << 14) | (uint32_t(header[8] & 0x7F) << 7) |
                        uint32_t(header[9] & 0x7F);
     if (tagSize == 0) return true;
+    if (!((flags & unsynchronisationFlag) && majorVersion <= 3)) {
+        walkFrames(source, headerSize, tagSize,
+                   firstFrameOffset(source, headerSize, tagSize, majorVersion, flags), majorVersion,
+                   title, artist, album, year, track);
+        return true;
+    }
+
+    // Unsynchronised as a whole: frame sizes count the resynchronised bytes, so the tag is read
+    // whole and resynchronised before the walk.
     unsigned char *tag = static_cast<unsigned char *>(calloc(tagSize, 1));
     if (!tag) return false;
     // What a short file (or a read error) leaves unread stays zero.
-    size_t bytesRead = fread(tag, 1, tagSize, file);
-    (void)bytesRead;
-    size_t length = tagSize;
-    if ((flags & unsynchronisationFlag) && majorVersion <= 3) length = resynchronise(tag, length);
-    walkFrames(tag, length, firstFrameOffset(tag, length, majorVersion, flags), majorVersion, title,
-               artist, album, year, track);
+    sourceCopy(source, headerSize, tag, tagSize);
+    size_t length = resynchronise(tag, tagSize);
+    ByteSource resynchronised;
+    memoryByteSource(&resynchronised, tag, length);
+    walkFrames(&resynchronised, 0, length,
+               firstFrameOffset(&resynchronised, 0, length, majorVersion, flags), majorVersion,
+               title, artist, album, year, track);
     free(tag);
     return true;
 }

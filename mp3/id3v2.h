@@ -12,3 +12,10 @@
 // (all but a compressed version 2.2 tag), whether or not any of the frames is there. Moves the
 // file position freely.
 bool readId3v2(FILE *file, char *title, char *artist, char *album, char *year, int32_t *track);
+
+struct ByteSource;
+
+// The same from a byte source (frame/byte_source.h). Frames that fill no field are stepped
+// over, not read; a tag unsynchronised as a whole is read whole.
+bool readId3v2FromSource(ByteSource *source, char *title, char *artist, char *album, char *year,
+                         int32_t *track);

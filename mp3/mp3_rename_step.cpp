@@ -1,6 +1,6 @@
 #include "mp3_rename_step.h"
 
-#include "frame/open_file.h"
+#include "frame/byte_source.h"
 #include "mp3/id3v1.h"
 #include "mp3/id3v2.h"
 #include "mp3/mpeg_stream_info.h"
@@ -26,28 +26,30 @@ void applyTitleFallback(char *title, const FileEntry *entry) {
 } // namespace
 
 void renameMp3File(FileEntry *entry, const char *filePath, const RenamerSettings *settings) {
-    FILE *file = openRegularFile(filePath);
-    if (!file) return;
+    // One open, and one buffer that all three readers read through: what one has read, the
+    // next finds there.
+    unsigned char buffer[mpegSourceBufferSize];
+    ByteSource file;
+    if (!openByteSource(&file, filePath, buffer, sizeof buffer)) return;
 
     char title[tagTextSize], artist[tagTextSize], album[tagTextSize], year[tagTextSize];
     int32_t track = 0;
     MpegHeaderInfo stream;
     bool tagged = true;
-    if (readId3v1(file, title, artist, album, year, &track)) {
-        readMpegStreamInfo(file, &stream);
+    if (readId3v1FromSource(&file, title, artist, album, year, &track)) {
+        readMpegStreamInfoFromSource(&file, &stream);
         applyTitleFallback(title, entry);
-    } else if (readId3v2(file, title, artist, album, year, &track)) {
+    } else if (readId3v2FromSource(&file, title, artist, album, year, &track)) {
         applyTitleFallback(title, entry);
-        readMpegStreamInfo(file, &stream);
-    } else if (readMpegStreamInfo(file, &stream)) {
+        readMpegStreamInfoFromSource(&file, &stream);
+    } else if (readMpegStreamInfoFromSource(&file, &stream)) {
         // No tag: readId3v2 left the texts empty and the track 0, and the name stays.
         tagged = false;
     } else {
-        fclose(file);
+        closeByteSource(&file);
         return;
     }
-    fclose(file);
-
+    closeByteSource(&file);
     // On a tag path whose stream was not measured, both stream texts are empty.
     const TagFields fields = {
         title, artist, album, year, track, stream.bitrateText, stream.durationText};

@@ -1,5 +1,7 @@
 #include "mpeg_stream_info.h"
 
+#include "frame/byte_source.h"
+
 #include <stdio.h>
 #include <string.h>
 
@@ -58,16 +60,22 @@ uint32_t bigEndian32(const unsigned char *bytes) {
            uint32_t(bytes[3]);
 }
 
-bool seekTo(FILE *file, int64_t offset) {
-    return fseek(file, long(offset), SEEK_SET) == 0;
+// The big-endian word at offset; a byte past the end of the file (or past a read error) counts
+// as 0xFF, as readBigEndian32 gives it.
+uint32_t wordAt(ByteSource *source, uint64_t offset) {
+    const unsigned char *bytes = nullptr;
+    size_t available = sourceBytes(source, offset, 4, &bytes);
+    uint32_t word = 0;
+    for (size_t i = 0; i < 4; ++i) word = (word << 8) | (i < available ? bytes[i] : 0xFFu);
+    return word;
 }
 
 // Where the audio may begin: right after an ID3v2 tag at the start of the file, else offset 0.
 // ID3v2 header: "ID3", major version, revision, flags (0x10: a 10-byte footer follows the tag),
 // then the size of the tag after the header as four 7-bit groups, most significant first.
-int64_t audioSearchStart(FILE *file) {
-    unsigned char header[10];
-    if (!seekTo(file, 0) || fread(header, 1, sizeof header, file) != sizeof header) return 0;
+int64_t audioSearchStart(ByteSource *source) {
+    const unsigned char *header = nullptr;
+    if (sourceBytes(source, 0, 10, &header) != 10) return 0;
     if (memcmp(header, "ID3", 3) != 0) return 0;
     int64_t tagSize = (int64_t(header[6] & 0x7F) << 21) | (int64_t(header[7] & 0x7F) << 14) |
                       (int64_t(header[8] & 0x7F) << 7) | int64_t(header[9] & 0x7F);
@@ -94,19 +102,17 @@ enum { vbriDistance = 36, vbriFrameCountOffset = 14 };
 
 // Reads the frame count of a VBR header at the first frame (frameStart); false when there is
 // none. A "Xing" header without its frame-count flag (bit 0) counts one frame.
-bool readVbrFrameCount(FILE *file, int64_t frameStart, const MpegHeaderInfo &info,
+bool readVbrFrameCount(ByteSource *source, int64_t frameStart, const MpegHeaderInfo &info,
                        uint32_t *frameCount) {
-    if (seekTo(file, frameStart + xingDistance(info))) {
-        uint32_t tag = readBigEndian32(file);
-        if (tag == xingTag || tag == xingUpperTag) {
-            uint32_t flags = readBigEndian32(file);
-            *frameCount = (flags & 1) ? readBigEndian32(file) : 1;
-            return true;
-        }
+    uint64_t xing = uint64_t(frameStart + xingDistance(info));
+    uint32_t tag = wordAt(source, xing);
+    if (tag == xingTag || tag == xingUpperTag) {
+        uint32_t flags = wordAt(source, xing + 4);
+        *frameCount = (flags & 1) ? wordAt(source, xing + 8) : 1;
+        return true;
     }
-    if (seekTo(file, frameStart + vbriDistance) && readBigEndian32(file) == vbriTag &&
-        seekTo(file, frameStart + vbriDistance + vbriFrameCountOffset)) {
-        *frameCount = readBigEndian32(file);
+    if (wordAt(source, uint64_t(frameStart + vbriDistance)) == vbriTag) {
+        *frameCount = wordAt(source, uint64_t(frameStart + vbriDistance + vbriFrameCountOffset));
         return true;
     }
     return false;
@@ -179,24 +185,29 @@ bool decodeMpegHeader(uint32_t header, MpegHeaderInfo *info) {
 }
 
 bool readMpegStreamInfo(FILE *file, MpegHeaderInfo *info) {
-    memset(info, 0, sizeof *info);
-    if (!file) return false;
+    unsigned char buffer[mpegSourceBufferSize];
+    ByteSource source;
+    if (!streamByteSource(&source, file, buffer, sizeof buffer)) {
+        memset(info, 0, sizeof *info);
+        return file ? notMeasured(info) : false;
+    }
+    return readMpegStreamInfoFromSource(&source, info);
+}
 
-    if (fseek(file, 0, SEEK_END) != 0) return notMeasured(info);
-    long end = ftell(file);
+bool readMpegStreamInfoFromSource(ByteSource *source, MpegHeaderInfo *info) {
+    memset(info, 0, sizeof *info);
     // A size that does not fit the 32-bit fileSize is not measured.
-    if (end < 0 || uint64_t(end) > 0xFFFFFFFFu) return notMeasured(info);
-    info->fileSize = uint32_t(end);
+    if (source->size > 0xFFFFFFFFu) return notMeasured(info);
+    info->fileSize = uint32_t(source->size);
     if (info->fileSize <= 5) return notMeasured(info);
 
-    // The first frame header: the first word in the window that decodes. The window is read in
-    // one go; a word that would take a byte past the end of the file, or past a read error, is
-    // no candidate, so the search ends there as it ends at the end of the file.
-    int64_t searchStart = audioSearchStart(file);
+    // The first frame header: the first word in the window that decodes. A word that would take
+    // a byte past the end of the file, or past a read error, is no candidate, so the search ends
+    // there as it ends at the end of the file.
+    int64_t searchStart = audioSearchStart(source);
     if (searchStart >= int64_t(info->fileSize)) return notMeasured(info);
-    unsigned char window[searchWindow];
-    if (!seekTo(file, searchStart)) return notMeasured(info);
-    size_t available = fread(window, 1, sizeof window, file);
+    const unsigned char *window = nullptr;
+    size_t available = sourceBytes(source, uint64_t(searchStart), searchWindow, &window);
     int64_t frameStart = -1;
     for (size_t at = 0; at + 4 <= available; ++at) {
         if (decodeMpegHeader(bigEndian32(window + at), info)) {
@@ -212,8 +223,7 @@ bool readMpegStreamInfo(FILE *file, MpegHeaderInfo *info) {
         return notMeasured(info);
 
     // Confirm by the header of the next frame; from here on info describes that one.
-    if (!seekTo(file, frameStart + info->frameLength) ||
-        !decodeMpegHeader(readBigEndian32(file), info))
+    if (!decodeMpegHeader(wordAt(source, uint64_t(frameStart + info->frameLength)), info))
         return notMeasured(info);
 
     // The constant-bitrate estimate: the audio from the first frame to the end of the file.
@@ -221,7 +231,7 @@ bool readMpegStreamInfo(FILE *file, MpegHeaderInfo *info) {
                                      (uint64_t(info->bitrateKbps) * 1000));
 
     uint32_t frameCount = 0;
-    if (readVbrFrameCount(file, frameStart, *info, &frameCount)) {
+    if (readVbrFrameCount(source, frameStart, *info, &frameCount)) {
         info->bitrateKbps = -1;
         double secondsPerFrame = double(samplesPerFrame(*info)) / info->sampleRate;
         info->durationSeconds = uint32_t(secondsPerFrame * frameCount);

@@ -6,6 +6,13 @@
 #include <stdint.h>
 #include <stdio.h>
 
+struct ByteSource;
+
+// What the measurement examines: the first 10 bytes, then from where the audio may begin the
+// 6000-byte search window and the first frame (at most 2881 bytes) with the next header word.
+// A buffer of this size holds all of it at once.
+enum { mpegSourceBufferSize = 16384 };
+
 struct MpegHeaderInfo {
     int32_t version;       // 1 MPEG-1, 2 MPEG-2, 3 MPEG-2.5, 0 reserved
     int32_t layer;         // 1, 2, 3; 0 reserved
@@ -34,3 +41,8 @@ bool decodeMpegHeader(uint32_t header, MpegHeaderInfo *info);
 // confirmed the first frame; info->bitrateText and info->durationText then hold the texts, which
 // are empty on false. Moves the file position freely.
 bool readMpegStreamInfo(FILE *file, MpegHeaderInfo *info);
+
+// The same measurement from a byte source (frame/byte_source.h), whose window may already hold
+// what the tag readers read; its buffer should hold mpegSourceBufferSize bytes, so that the
+// search window comes whole.
+bool readMpegStreamInfoFromSource(ByteSource *source, MpegHeaderInfo *info);

@@ -1,6 +1,6 @@
 #include "vorbis_info.h"
 
-#include "open_file.h"
+#include "byte_source.h"
 #include "tag_text.h"
 
 #include <stdlib.h>
@@ -19,6 +19,7 @@ enum {
     serialOffset = 14,
     segmentCountOffset = 26,
     maxSegments = 255,
+    maxPageHead = pageHeaderSize + maxSegments, // a header and the longest segment table
     // Header type flag: the page's first packet continues one from the page before.
     continuedPacket = 0x01,
     tailWindowSize = 16384,
@@ -47,6 +48,27 @@ struct Packet {
     size_t length;        // the bytes the file held, at most what the segment table gave
 };
 
+// Where the reader stands in the file, read in order through a byte source whose window holds
+// what lies near; stepping forward reads nothing.
+struct Cursor {
+    ByteSource *source;
+    uint64_t position;
+};
+
+// Reads up to count bytes into bytes; fewer at the end of the file or after a read error.
+size_t readBytes(Cursor &cursor, unsigned char *bytes, size_t count) {
+    size_t done = 0;
+    while (done < count) {
+        const unsigned char *held = nullptr;
+        size_t got = sourceBytes(cursor.source, cursor.position, count - done, &held);
+        if (got == 0) break;
+        memcpy(bytes + done, held, got);
+        done += got;
+        cursor.position += got;
+    }
+    return done;
+}
+
 uint32_t readLittleEndian32(const unsigned char *bytes) {
     return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
            uint32_t(bytes[3]) << 24;
@@ -54,47 +76,59 @@ uint32_t readLittleEndian32(const unsigned char *bytes) {
 
 // Reads a page header and tests its capture pattern. The header is cleared first, so a read
 // that ends early never leaves stale bytes (a segment count among them) behind.
-bool readPageHeader(FILE *file, unsigned char *header) {
+bool readPageHeader(Cursor &file, unsigned char *header, uint64_t readAhead = maxPageHead) {
+    // What is read for a page header goes no further than its longest segment table, unless
+    // the caller knows more.
+    sourceReadAheadTo(file.source, file.position + readAhead);
     memset(header, 0, pageHeaderSize);
-    size_t got = fread(header, 1, pageHeaderSize, file);
+    size_t got = readBytes(file, header, pageHeaderSize);
     (void)got; // a short header fails the test below or names no segments
     return memcmp(header, "OggS", 4) == 0;
 }
 
+// Reads of the page whose segment table was just read go no further than its data.
+void endReadAheadWithPage(Cursor &file, uint64_t pageData) {
+    sourceReadAheadTo(file.source, file.position + pageData);
+}
+
 // The size of the page's first packet from its segment table, leaving the file at the first
 // byte of the page's data. False when the file ends inside the segment table.
-bool readFirstPacketSize(FILE *file, unsigned segmentCount, uint32_t *size) {
+bool readFirstPacketSize(Cursor &file, unsigned segmentCount, uint32_t *size) {
     *size = 0;
-    unsigned read = 0;
-    while (read < segmentCount) {
-        int lacing = fgetc(file);
-        if (lacing == EOF) return false; // the file ends inside the segment table
-        ++read;
-        *size += uint32_t(lacing);
-        if (lacing < 255) break;
+    unsigned char lacing[maxSegments];
+    if (readBytes(file, lacing, segmentCount) < segmentCount)
+        return false; // the file ends inside the segment table
+    bool ended = false;
+    uint64_t pageData = 0;
+    for (unsigned read = 0; read < segmentCount; ++read) {
+        pageData += lacing[read];
+        if (!ended) *size += lacing[read];
+        ended = ended || lacing[read] < 255;
     }
-    for (; read < segmentCount; ++read)
-        if (fgetc(file) == EOF) return false; // the file ends inside the segment table
+    endReadAheadWithPage(file, pageData);
     return true;
 }
 
 // Reads the first packet of the page whose header was just read, into a heap block exactly as
 // large as the segment table says. A file that ends inside the packet gives a shorter packet.
-bool readFirstPacket(FILE *file, const unsigned char *header, Packet *packet) {
+bool readFirstPacket(Cursor &file, const unsigned char *header, Packet *packet) {
     uint32_t size = 0;
     if (!readFirstPacketSize(file, header[segmentCountOffset], &size)) return false; // cut short
     if (size == 0) return true; // an empty packet: nothing to allocate, and no Vorbis header
     packet->bytes = static_cast<unsigned char *>(malloc(size));
     if (!packet->bytes) return false; // no memory for the packet
-    packet->length = fread(packet->bytes, 1, size, file);
+    packet->length = readBytes(file, packet->bytes, size);
     return true;
 }
 
 // The first packet of page 1, which must be the page's only packet, and the header of page 2,
 // which must follow it directly.
-bool readIdentificationPacket(FILE *file, Packet *identification, unsigned char *page2Header) {
+bool readIdentificationPacket(Cursor &file, Packet *identification, unsigned char *page2Header) {
     unsigned char header[pageHeaderSize];
-    if (!readPageHeader(file, header)) return false; // not an Ogg file, or an empty one
+    // Page 1 holds only the identification packet (30 bytes), and page 2 (the comment and
+    // setup packets) is far longer, so the first read takes in the head of page 2 as well.
+    if (!readPageHeader(file, header, 2 * maxPageHead))
+        return false; // not an Ogg file, or an empty one
     if (!readFirstPacket(file, header, identification)) return false; // cut short, or no memory
     // More than one packet on page 1, a packet that spills onto page 2, or the file ends.
     return readPageHeader(file, page2Header);
@@ -106,7 +140,7 @@ bool readIdentificationPacket(FILE *file, Packet *identification, unsigned char 
 // the end of the file, or at a page that does not continue it. Pages of other logical streams
 // (another serial number) are stepped over.
 struct PacketReader {
-    FILE *file;
+    Cursor *file;
     uint32_t serial;
     unsigned char lacing[maxSegments];
     unsigned segmentCount, nextSegment;
@@ -118,13 +152,16 @@ struct PacketReader {
 // Reads the segment table of the page whose header was just read.
 void startPage(PacketReader &reader, const unsigned char *header) {
     reader.segmentCount =
-        unsigned(fread(reader.lacing, 1, header[segmentCountOffset], reader.file));
+        unsigned(readBytes(*reader.file, reader.lacing, header[segmentCountOffset]));
     reader.nextSegment = 0;
     if (reader.segmentCount < header[segmentCountOffset]) reader.ended = true; // the file ends
+    uint64_t pageData = 0;
+    for (unsigned index = 0; index < reader.segmentCount; ++index) pageData += reader.lacing[index];
+    endReadAheadWithPage(*reader.file, pageData);
 }
 
-void startPacketReader(PacketReader &reader, FILE *file, const unsigned char *page2Header) {
-    reader.file = file;
+void startPacketReader(PacketReader &reader, Cursor &file, const unsigned char *page2Header) {
+    reader.file = &file;
     reader.serial = readLittleEndian32(page2Header + serialOffset);
     reader.leftInRun = 0;
     reader.lastRun = false;
@@ -136,15 +173,15 @@ void startPacketReader(PacketReader &reader, FILE *file, const unsigned char *pa
 bool nextContinuationPage(PacketReader &reader) {
     unsigned char header[pageHeaderSize];
     for (;;) {
-        if (!readPageHeader(reader.file, header)) return false; // the file ends, or no page
+        if (!readPageHeader(*reader.file, header)) return false; // the file ends, or no page
         if (readLittleEndian32(header + serialOffset) == reader.serial) break;
         // Another stream's page: step over its segment table and data.
         unsigned char lacing[maxSegments];
-        size_t count = fread(lacing, 1, header[segmentCountOffset], reader.file);
+        size_t count = readBytes(*reader.file, lacing, header[segmentCountOffset]);
         if (count < header[segmentCountOffset]) return false;
-        long dataSize = 0;
+        uint64_t dataSize = 0;
         for (size_t index = 0; index < count; ++index) dataSize += lacing[index];
-        if (fseek(reader.file, dataSize, SEEK_CUR) != 0) return false;
+        reader.file->position += dataSize;
     }
     if (!(header[headerTypeOffset] & continuedPacket)) return false; // a new packet begins
     startPage(reader, header);
@@ -177,8 +214,13 @@ bool takePacketBytes(PacketReader &reader, unsigned char *bytes, uint64_t count)
     while (count > 0) {
         if (!packetBytesReady(reader)) return false;
         uint32_t take = count < reader.leftInRun ? uint32_t(count) : reader.leftInRun;
-        bool taken = bytes ? fread(bytes, 1, take, reader.file) == take
-                           : fseek(reader.file, long(take), SEEK_CUR) == 0;
+        // Stepping over moves the position alone: a later read past the end of the file gives
+        // nothing, and the packet ends there.
+        bool taken = true;
+        if (bytes)
+            taken = readBytes(*reader.file, bytes, take) == take;
+        else
+            reader.file->position += take;
         if (!taken) {
             reader.ended = true; // the file ends inside the packet
             return false;
@@ -199,15 +241,15 @@ bool takeLittleEndian32(PacketReader &reader, uint32_t *value) {
 
 // The last 16384 bytes of the file (all of a shorter file, the rest left zero) and the file
 // size, taken as the position after reading them.
-void readTailWindow(FILE *file, unsigned char *tail, uint64_t *fileSize) {
+void readTailWindow(Cursor &file, unsigned char *tail, uint64_t *fileSize) {
     memset(tail, 0, tailWindowSize);
-    fseek(file, 0, SEEK_END);
-    long length = ftell(file);
-    fseek(file, length >= long(tailWindowSize) ? length - long(tailWindowSize) : 0L, SEEK_SET);
-    size_t got = fread(tail, 1, tailWindowSize, file);
-    (void)got; // a short read leaves zeros, in which no page is found
-    long end = ftell(file);
-    *fileSize = end > 0 ? uint64_t(end) : 0;
+    sourceReadAheadTo(file.source, UINT64_MAX);
+    uint64_t length = file.source->size;
+    file.position = length >= tailWindowSize ? length - tailWindowSize : 0;
+    // A short read leaves zeros, in which no page is found.
+    size_t got = readBytes(file, tail, tailWindowSize); // moves the position on
+    (void)got;
+    *fileSize = file.position;
 }
 
 bool isVorbisHeader(const Packet &packet, unsigned char type) {
@@ -351,7 +393,7 @@ void formatStreamTexts(const Packet &identification, const unsigned char *tail, 
 }
 
 // Everything after the file is open: the two header packets, the comments, the tail window.
-int32_t readOpenStream(FILE *file, Packet *identification, unsigned char *tail,
+int32_t readOpenStream(Cursor &file, Packet *identification, unsigned char *tail,
                        const VorbisFields &fields, char *bitrate, char *duration) {
     unsigned char page2Header[pageHeaderSize];
     if (!readIdentificationPacket(file, identification, page2Header)) return 0;
@@ -366,25 +408,45 @@ int32_t readOpenStream(FILE *file, Packet *identification, unsigned char *tail,
     return 1;
 }
 
+static_assert(int(vorbisSourceBufferSize) >= int(tailWindowSize),
+              "the tail window comes in one read");
+
 } // namespace
 
-int32_t readVorbisStream(FILE *file, char *title, char *artist, char *album, char *year,
-                         int32_t *track, char *bitrate, char *duration) {
+int32_t readVorbisFromSource(ByteSource *source, char *title, char *artist, char *album, char *year,
+                             int32_t *track, char *bitrate, char *duration) {
     *track = 0;
     title[0] = artist[0] = album[0] = year[0] = bitrate[0] = duration[0] = '\0';
 
     Packet identification = {nullptr, 0};
     unsigned char tail[tailWindowSize];
     const VorbisFields fields = {title, artist, album, year, track};
+    Cursor file = {source, 0};
     int32_t result = readOpenStream(file, &identification, tail, fields, bitrate, duration);
-    fclose(file);
     free(identification.bytes);
+    return result;
+}
+
+int32_t readVorbisStream(FILE *file, char *title, char *artist, char *album, char *year,
+                         int32_t *track, char *bitrate, char *duration) {
+    unsigned char buffer[vorbisSourceBufferSize];
+    ByteSource source;
+    streamByteSource(&source, file, buffer, sizeof buffer);
+    // The stream was positioned at its first byte.
+    int32_t result =
+        readVorbisFromSource(&source, title, artist, album, year, track, bitrate, duration);
+    fclose(file);
     return result;
 }
 
 int32_t readVorbisInfo(const char *path, char *title, char *artist, char *album, char *year,
                        int32_t *track, char *bitrate, char *duration) {
-    FILE *file = openRegularFile(path);
-    if (!file) return 0; // cannot be opened: the outputs keep what they held
-    return readVorbisStream(file, title, artist, album, year, track, bitrate, duration);
+    unsigned char buffer[vorbisSourceBufferSize];
+    ByteSource source;
+    if (!openByteSource(&source, path, buffer, sizeof buffer))
+        return 0; // cannot be opened: the outputs keep what they held
+    int32_t result =
+        readVorbisFromSource(&source, title, artist, album, year, track, bitrate, duration);
+    closeByteSource(&source);
+    return result;
 }

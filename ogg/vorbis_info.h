@@ -17,6 +17,17 @@ int32_t readVorbisInfo(const char *path, char *title, char *artist, char *album,
                        int32_t *track, char *bitrate, char *duration);
 
 // The same reading from a stream that is already open at its first byte; it takes the stream
-// over and closes it. readVorbisInfo opens the file and hands it here.
+// over and closes it.
 int32_t readVorbisStream(FILE *file, char *title, char *artist, char *album, char *year,
                          int32_t *track, char *bitrate, char *duration);
+
+struct ByteSource;
+
+// The same reading through a byte source (frame/byte_source.h) that the caller opened and
+// closes; readVorbisInfo opens one and hands it here. Its buffer should hold
+// vorbisSourceBufferSize bytes, so that the tail window comes in one read. Only the pages of the
+// two header packets and the tail window are read: a comment value that fills no field is
+// stepped over.
+enum { vorbisSourceBufferSize = 16384 };
+int32_t readVorbisFromSource(ByteSource *source, char *title, char *artist, char *album, char *year,
+                             int32_t *track, char *bitrate, char *duration);
