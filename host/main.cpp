@@ -9,6 +9,7 @@
 #include "print_text.h"
 #include "registry_tree.h"
 #include "scan.h"
+#include "settings_command.h"
 #include "settings_file.h"
 #include "sort.h"
 
@@ -34,6 +35,7 @@ void unloadAll(std::vector<Plugin> &plugins) {
 } // namespace
 
 int main(int argc, char **argv) {
+    if (isSettingsCommand(argc, argv)) return settingsCommandMain(argc, argv);
     Options options;
     std::string error;
     if (!parseOptions(argc, argv, &options, &error)) {

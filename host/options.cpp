@@ -6,6 +6,7 @@ const char usageText[] =
     "usage: disclist [--plugin NAME|PATH]... [--plugin-dir DIR] [--settings FILE]\n"
     "                [--set PLUGIN:VALUE=DATA]... [--no-save] [--sort none|name|size]\n"
     "                [--format text|json] DIR\n"
+    "       disclist settings PLUGIN [--settings FILE] [--plugin-dir DIR]\n"
     "\n"
     "Scans DIR, runs the plug-ins over the listing in the order given, and prints it.\n"
     "  --plugin NAME|PATH     a plug-in: NAME is NAME.so (NAME.dll on Windows) in the\n"
@@ -20,7 +21,8 @@ const char usageText[] =
     "  --no-save              leave the settings file as it was\n"
     "  --sort none|name|size  sort every listing after the plug-ins ran (default none)\n"
     "  --format text|json     output format (default text)\n"
-    "  --help                 this text\n";
+    "  --help                 this text\n"
+    "The settings command shows the plug-in's settings dialog (disclist settings --help).\n";
 
 namespace {
 
