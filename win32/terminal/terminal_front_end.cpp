@@ -26,6 +26,7 @@ struct Terminal {
     // The control that a mouse button went down on, while it is held.
     HWND pressed = nullptr;
     size_t selectionAnchor = 0;
+    bool closeBoxPressed = false;
 };
 Terminal terminal;
 
@@ -138,12 +139,10 @@ void handleMouse(HWND dialog) {
     const DialogLayout::Control *control = controlAt(event.x, event.y);
     HWND pressed = terminal.pressed;
     if (pressed && !IsWindow(pressed)) pressed = terminal.pressed = nullptr;
+    bool onCloseBox = terminal.layout.closeBox.contains(event.x, event.y);
     if (event.bstate & BUTTON1_PRESSED) {
         terminal.pressed = nullptr;
-        if (terminal.layout.closeBox.contains(event.x, event.y)) {
-            PostMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
-            return;
-        }
+        terminal.closeBoxPressed = onCloseBox;
         if (!control) return;
         PostMessageA(control->window, WM_LBUTTONDOWN, 0, 0);
         if (isEdit(control->window)) {
@@ -155,8 +154,14 @@ void handleMouse(HWND dialog) {
         terminal.pressed = control->window;
         return;
     }
-    if (!pressed) return;
     bool released = (event.bstate & BUTTON1_RELEASED) != 0;
+    if (released && terminal.closeBoxPressed) {
+        // The close box, like a button, acts when the mouse is let go over it.
+        terminal.closeBoxPressed = false;
+        if (onCloseBox) PostMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+        return;
+    }
+    if (!pressed) return;
     if (isEdit(pressed)) {
         // Dragging selects from where the button went down.
         for (const DialogLayout::Control &edit : terminal.layout.controls) {
