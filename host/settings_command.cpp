@@ -21,7 +21,8 @@ const char settingsUsageText[] =
     "On Linux the dialog is drawn in the terminal: Tab and Shift-Tab move, Space ticks\n"
     "or presses, Enter is the default button, Escape cancels, Alt+letter (or the letter\n"
     "alone outside an edit) is the underlined mnemonic; the mouse works where the\n"
-    "terminal reports it.\n";
+    "terminal reports it.\n"
+    "(To list a directory named settings, write disclist ./settings.)\n";
 
 namespace {
 
