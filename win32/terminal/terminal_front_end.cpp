@@ -12,9 +12,11 @@
 #include <curses.h>
 #include <errno.h>
 #include <locale.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <climits>
+#include <vector>
 
 namespace {
 
@@ -133,9 +135,7 @@ void selectInEdit(HWND edit, size_t anchor, size_t caret) {
     PostMessageA(edit, EM_SETSEL, static_cast<WPARAM>(anchor), static_cast<LPARAM>(caret));
 }
 
-void handleMouse(HWND dialog) {
-    MEVENT event;
-    if (getmouse(&event) != OK) return;
+void mouseEvent(HWND dialog, const MEVENT &event) {
     const DialogLayout::Control *control = controlAt(event.x, event.y);
     HWND pressed = terminal.pressed;
     if (pressed && !IsWindow(pressed)) pressed = terminal.pressed = nullptr;
@@ -175,6 +175,24 @@ void handleMouse(HWND dialog) {
         PostMessageA(pressed, WM_LBUTTONUP, 0, 0);
     }
     if (released) terminal.pressed = nullptr;
+}
+
+// Events that came in together (a quick click: the press and the release in one read) are
+// all in ncurses' queue behind one KEY_MOUSE, and getmouse gives the latest first: they are
+// taken out and handled oldest first. A release whose press was never seen still clicks.
+void handleMouse(HWND dialog) {
+    std::vector<MEVENT> events;
+    MEVENT event;
+    while (events.size() < 16 && getmouse(&event) == OK) events.push_back(event);
+    for (auto it = events.rbegin(); it != events.rend(); ++it) {
+        bool pressSeen = terminal.pressed || terminal.closeBoxPressed;
+        if ((it->bstate & BUTTON1_RELEASED) && !pressSeen) {
+            MEVENT press = *it;
+            press.bstate = BUTTON1_PRESSED;
+            mouseEvent(dialog, press);
+        }
+        mouseEvent(dialog, *it);
+    }
 }
 
 void handleKey(HWND dialog, int key) {
@@ -251,19 +269,28 @@ void handleKey(HWND dialog, int key) {
     if ((key >= 0x20 && key < 0x7F) || (key >= 0x80 && key <= 0xFF)) typeCharacter(dialog, key);
 }
 
+// A terminal that hung up, or input that cannot be read any more.
+bool terminalGone() {
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    if (poll(&input, 1, 0) < 0) return errno != EINTR;
+    return (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
 BOOL waitForInput(void *, HWND dialog, DWORD waitMilliseconds) {
     draw(dialog);
     int timeout = waitMilliseconds == waitForever
                       ? -1
                       : static_cast<int>(waitMilliseconds > INT_MAX ? INT_MAX : waitMilliseconds);
-    for (;;) {
+    for (int dropped = 0;; ++dropped) {
         wtimeout(stdscr, timeout);
         errno = 0;
         int key = wgetch(stdscr);
         if (key == ERR) {
             if (timeout >= 0) return TRUE; // a timer is due
-            if (errno == EINTR) continue;
-            return FALSE; // the terminal is gone
+            // ncurses also gives ERR for input it drops (a mouse event outside the mask):
+            // only a terminal that hung up ends the wait.
+            if (dropped < 1000 && (errno == EINTR || !terminalGone())) continue;
+            return FALSE;
         }
         handleKey(dialog, key);
         return TRUE;
