@@ -1,5 +1,7 @@
 #include "options.h"
 
+#include "option_word.h"
+
 #include <cstring>
 
 const char usageText[] =
@@ -84,21 +86,15 @@ bool parseOptions(int argc, char **argv, Options *options, std::string *error) {
             optionsEnded = true;
             continue;
         }
-        std::string name = word;
-        std::string argument;
-        bool hasArgument = false;
-        size_t equals = word.find('=');
-        if (word.compare(0, 2, "--") == 0 && equals != std::string::npos) {
-            name = word.substr(0, equals);
-            argument = word.substr(equals + 1);
-            hasArgument = true;
-        }
+        OptionWord option = splitOptionWord(word);
+        const std::string &name = option.name;
+        std::string &argument = option.argument;
         if (name == "--help" || name == "-h") {
             options->help = true;
             continue;
         }
         if (name == "--no-save") {
-            if (hasArgument) {
+            if (option.hasArgument) {
                 *error = "--no-save takes no argument";
                 return false;
             }
@@ -113,13 +109,7 @@ bool parseOptions(int argc, char **argv, Options *options, std::string *error) {
             *error = "unknown option " + name;
             return false;
         }
-        if (!hasArgument) {
-            if (i + 1 >= argc) {
-                *error = name + " needs an argument";
-                return false;
-            }
-            argument = argv[++i];
-        }
+        if (!takeOptionArgument(argc, argv, &i, &option, error)) return false;
         if (name == "--plugin") {
             if (argument.empty()) {
                 *error = "--plugin needs a name or a path";

@@ -1,5 +1,6 @@
 #include "settings_command.h"
 
+#include "option_word.h"
 #include "plugins.h"
 #include "settings_file.h"
 
@@ -54,25 +55,13 @@ bool parseSettingsCommand(int argc, char **argv, SettingsCommand *command, std::
             command->help = true;
             continue;
         }
-        std::string name = word, argument;
-        bool hasArgument = false;
-        size_t equals = word.find('=');
-        if (word.compare(0, 2, "--") == 0 && equals != std::string::npos) {
-            name = word.substr(0, equals);
-            argument = word.substr(equals + 1);
-            hasArgument = true;
-        }
-        if (name != "--settings" && name != "--plugin-dir") {
-            *error = "settings: unknown option " + name;
+        OptionWord option = splitOptionWord(word);
+        if (option.name != "--settings" && option.name != "--plugin-dir") {
+            *error = "settings: unknown option " + option.name;
             return false;
         }
-        if (!hasArgument) {
-            if (i + 1 >= argc) {
-                *error = name + " needs an argument";
-                return false;
-            }
-            argument = argv[++i];
-        }
+        if (!takeOptionArgument(argc, argv, &i, &option, error)) return false;
+        const std::string &name = option.name, &argument = option.argument;
         if (name == "--settings") {
             if (argument.empty()) {
                 *error = "--settings needs a file";

@@ -1,0 +1,24 @@
+#include "option_word.h"
+
+OptionWord splitOptionWord(const std::string &word) {
+    OptionWord option;
+    option.name = word;
+    size_t equals = word.find('=');
+    if (word.compare(0, 2, "--") == 0 && equals != std::string::npos) {
+        option.name = word.substr(0, equals);
+        option.argument = word.substr(equals + 1);
+        option.hasArgument = true;
+    }
+    return option;
+}
+
+bool takeOptionArgument(int argc, char **argv, int *i, OptionWord *option, std::string *error) {
+    if (option->hasArgument) return true;
+    if (*i + 1 >= argc) {
+        *error = option->name + " needs an argument";
+        return false;
+    }
+    option->argument = argv[++*i];
+    option->hasArgument = true;
+    return true;
+}
