@@ -63,6 +63,23 @@ void BM_DisclistScan(benchmark::State &state) {
 }
 BENCHMARK(BM_DisclistScan)->Unit(benchmark::kMillisecond);
 
+// The scan in the file system's own order: against BM_DisclistScan, what ordering each
+// directory by name costs.
+void BM_DisclistScanInDiskOrder(benchmark::State &state) {
+    const std::string root = benchTree().root.string();
+    ScanSettings settings;
+    settings.order = ScanOrder::disk;
+    for (auto _ : state) {
+        ScannedTree tree;
+        std::vector<std::string> warnings;
+        std::string error;
+        if (!scanTree(root, &tree, &warnings, &error, settings)) state.SkipWithError(error.c_str());
+        benchmark::DoNotOptimize(tree.root());
+    }
+    state.SetItemsProcessed(state.iterations() * entryCount);
+}
+BENCHMARK(BM_DisclistScanInDiskOrder)->Unit(benchmark::kMillisecond);
+
 // The baseline: the standard library's own walk, reading what the scan needs of every entry
 // (its type without following links, and a file's size).
 void BM_FilesystemWalkWithSizes(benchmark::State &state) {

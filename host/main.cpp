@@ -4,9 +4,12 @@
 // Exit status: 0 success, 1 failure (the settings file is then left as it was), 2 usage.
 #include "listing.h"
 #include "options.h"
+#include "output_file.h"
 #include "plugins.h"
+#include "print_html.h"
 #include "print_json.h"
 #include "print_text.h"
+#include "progress.h"
 #include "registry_tree.h"
 #include "scan.h"
 #include "settings_command.h"
@@ -22,10 +25,6 @@ namespace {
 int fail(const std::string &message) {
     std::fprintf(stderr, "disclist: %s\n", message.c_str());
     return 1;
-}
-
-void warn(const std::string &message) {
-    std::fprintf(stderr, "disclist: warning: %s\n", message.c_str());
 }
 
 void unloadAll(std::vector<Plugin> &plugins) {
@@ -66,39 +65,64 @@ int main(int argc, char **argv) {
         plugins.push_back(plugin);
     }
 
+    // From here until the listing is made, standard error may carry the progress line: every
+    // message goes through it, and it is gone before anything else is written.
+    Progress progress(!options.quiet && standardErrorIsTerminal());
+    auto stop = [&](const std::string &message) {
+        progress.finish();
+        unloadAll(plugins);
+        return fail(message);
+    };
+
     ScannedTree tree;
     std::vector<std::string> warnings;
-    if (!scanTree(options.directory, &tree, &warnings, &error)) {
-        unloadAll(plugins);
-        return fail(error);
-    }
-    for (const auto &warning : warnings) warn(warning);
+    ScanSettings scan;
+    scan.order = options.scanOrder;
+    scan.scanned = progress.scannedCounter();
+    if (!scanTree(options.directory, &tree, &warnings, &error, scan)) return stop(error);
+    for (const auto &warning : warnings) progress.message("disclist: warning: " + warning);
 
-    for (auto &plugin : plugins) {
+    for (size_t i = 0; i < plugins.size(); ++i) {
+        Plugin &plugin = plugins[i];
+        progress.runningPlugin(plugin.name, i + 1, plugins.size());
         std::string warning;
         bool ran = runPlugin(plugin, tree.root(), options.directory, &error, &warning);
-        if (!warning.empty()) warn(warning);
+        if (!warning.empty()) progress.message("disclist: warning: " + warning);
         unloadPlugin(&plugin);
-        if (!ran) {
-            unloadAll(plugins);
-            return fail(error);
-        }
+        if (!ran) return stop(error);
     }
+    progress.finish();
 
     sortTree(tree.root(), options.sort);
-
-#if !defined(_WIN32)
-    // On Windows the registry keeps the settings itself; here the file is the registry's store.
-    if (!options.noSave && !settingsFile.empty() && !saveSettingsFile(settingsFile, &error))
-        return fail(error);
-#endif
 
     std::string out;
     if (options.format == OutputFormat::json)
         printJson(out, tree.root(), options.directory);
+    else if (options.format == OutputFormat::html)
+        printHtml(out, tree.root(), options.directory);
     else
         printText(out, tree.root(), options.directory);
-    if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0)
+
+    // A listing for a file is written beside it first and takes its place only when the run
+    // has succeeded, settings included: a failed run leaves the old file as it was.
+    PendingFile listingFile;
+    if (!options.outputFile.empty() &&
+        !writePendingFile(options.outputFile, out, true, &listingFile, &error))
+        return fail(error);
+
+#if !defined(_WIN32)
+    // On Windows the registry keeps the settings itself; here the file is the registry's store.
+    if (!options.noSave && !settingsFile.empty() && !saveSettingsFile(settingsFile, &error)) {
+        discardPendingFile(&listingFile);
+        return fail(error);
+    }
+#endif
+
+    if (!options.outputFile.empty()) {
+        if (!commitPendingFile(&listingFile, &error)) return fail(error);
+    } else if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() ||
+               std::fflush(stdout) != 0) {
         return fail("cannot write the listing to standard output");
+    }
     return 0;
 }

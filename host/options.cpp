@@ -7,7 +7,8 @@
 const char usageText[] =
     "usage: disclist [--plugin NAME|PATH]... [--plugin-dir DIR] [--settings FILE]\n"
     "                [--set PLUGIN:VALUE=DATA]... [--no-save] [--sort none|name|size]\n"
-    "                [--format text|json] DIR\n"
+    "                [--scan-order name|disk] [--format text|json|html] [--output FILE]\n"
+    "                [--quiet] DIR\n"
     "       disclist settings PLUGIN [--settings FILE] [--plugin-dir DIR]\n"
     "\n"
     "Scans DIR, runs the plug-ins over the listing in the order given, and prints it.\n"
@@ -22,7 +23,13 @@ const char usageText[] =
     "                         hex:01,00,00,00 or \"text\"\n"
     "  --no-save              leave the settings file as it was\n"
     "  --sort none|name|size  sort every listing after the plug-ins ran (default none)\n"
-    "  --format text|json     output format (default text)\n"
+    "  --scan-order name|disk the order in which each directory's entries are taken, and\n"
+    "                         so numbered: name (letter case aside, as Windows and discs\n"
+    "                         list them; the default) or disk (the file system's own)\n"
+    "  --format text|json|html  output format (default text); html is a printable page\n"
+    "  --output FILE          write the listing to FILE (replaced whole, only when the run\n"
+    "                         succeeds) instead of standard output\n"
+    "  --quiet                no progress display on a terminal's standard error\n"
     "  --help                 this text\n"
     "The settings command shows the plug-in's settings dialog (disclist settings --help).\n";
 
@@ -93,16 +100,17 @@ bool parseOptions(int argc, char **argv, Options *options, std::string *error) {
             options->help = true;
             continue;
         }
-        if (name == "--no-save") {
+        if (name == "--no-save" || name == "--quiet") {
             if (option.hasArgument) {
-                *error = "--no-save takes no argument";
+                *error = name + " takes no argument";
                 return false;
             }
-            options->noSave = true;
+            (name == "--no-save" ? options->noSave : options->quiet) = true;
             continue;
         }
-        static const char *const withArgument[] = {"--plugin", "--plugin-dir", "--settings",
-                                                   "--set",    "--sort",       "--format"};
+        static const char *const withArgument[] = {"--plugin",     "--plugin-dir", "--settings",
+                                                   "--set",        "--sort",       "--format",
+                                                   "--scan-order", "--output"};
         bool known = false;
         for (const char *option : withArgument) known = known || name == option;
         if (!known) {
@@ -145,10 +153,27 @@ bool parseOptions(int argc, char **argv, Options *options, std::string *error) {
                 options->format = OutputFormat::text;
             else if (argument == "json")
                 options->format = OutputFormat::json;
+            else if (argument == "html")
+                options->format = OutputFormat::html;
             else {
-                *error = "--format takes text or json, not \"" + argument + "\"";
+                *error = "--format takes text, json or html, not \"" + argument + "\"";
                 return false;
             }
+        } else if (name == "--scan-order") {
+            if (argument == "name")
+                options->scanOrder = ScanOrder::name;
+            else if (argument == "disk")
+                options->scanOrder = ScanOrder::disk;
+            else {
+                *error = "--scan-order takes name or disk, not \"" + argument + "\"";
+                return false;
+            }
+        } else if (name == "--output") {
+            if (argument.empty()) {
+                *error = "--output needs a file";
+                return false;
+            }
+            options->outputFile = argument;
         }
     }
     if (options->help) return true;

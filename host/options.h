@@ -1,17 +1,18 @@
 // The command line:
 //   disclist [--plugin NAME|PATH]... [--plugin-dir DIR] [--settings FILE]
 //            [--set PLUGIN:VALUE=DATA]... [--no-save] [--sort none|name|size]
-//            [--format text|json] DIR
+//            [--scan-order name|disk] [--format text|json|html] [--output FILE] [--quiet] DIR
 // Every option also takes its argument as --option=ARGUMENT; "--" ends the options.
 #pragma once
 
+#include "scan_order.h"
 #include "settings_text.h"
 #include "sort.h"
 
 #include <string>
 #include <vector>
 
-enum class OutputFormat { text, json };
+enum class OutputFormat { text, json, html };
 
 // One --set: a value to store under HKEY_CURRENT_USER\Software\disclist\PLUGIN.
 struct SettingAssignment {
@@ -27,7 +28,10 @@ struct Options {
     std::vector<SettingAssignment> assignments;
     bool noSave = false;
     SortOrder sort = SortOrder::none;
+    ScanOrder scanOrder = ScanOrder::name;
     OutputFormat format = OutputFormat::text;
+    std::string outputFile; // empty: standard output
+    bool quiet = false;     // no progress display
     std::string directory;
     bool help = false;
 };

@@ -3,6 +3,7 @@
 #include "size_text.h"
 #include "utf8_escape.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -36,6 +37,12 @@ struct PendingDirectory {
     DirectoryListing *listing;
 };
 
+// One item of a directory as read, before it becomes an entry.
+struct Item {
+    std::string name; // whole, as the plug-ins see it
+    fs::directory_entry entry;
+};
+
 } // namespace
 
 bool copyEntryName(char (&field)[64], const std::string &name) {
@@ -61,7 +68,7 @@ bool copyEntryName(char (&field)[64], const std::string &name) {
 }
 
 bool scanTree(const std::string &directory, ScannedTree *tree, std::vector<std::string> *warnings,
-              std::string *error) {
+              std::string *error, const ScanSettings &settings) {
     tree->directories.clear();
     fs::path rootPath(directory);
     std::error_code ec;
@@ -76,7 +83,7 @@ bool scanTree(const std::string &directory, ScannedTree *tree, std::vector<std::
     }
 
     // Breadth first with a queue instead of recursion, so that a deep tree cannot exhaust the
-    // stack; each directory's entries still stand in the order its directory yields them.
+    // stack; the order within each directory is settings.order all the same.
     tree->directories.emplace_back();
     std::vector<PendingDirectory> queue;
     queue.push_back({rootPath, &tree->directories.front()});
@@ -92,15 +99,29 @@ bool scanTree(const std::string &directory, ScannedTree *tree, std::vector<std::
             warnings->push_back("cannot read directory " + describe(path) + ": " + ec.message() +
                                 "; it is listed empty");
         }
+        // The whole directory is read before any entry is made, so that its items can be
+        // ordered; a read that stops part way keeps what it got.
+        std::vector<Item> items;
         for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-            const fs::directory_entry &item = *it;
+            items.push_back({narrowName(it->path().filename()), *it});
+            if (settings.scanned) settings.scanned->fetch_add(1, std::memory_order_relaxed);
+        }
+        if (ec && !items.empty())
+            warnings->push_back("reading directory " + describe(path) +
+                                " stopped: " + ec.message());
+        if (settings.order == ScanOrder::name)
+            std::sort(items.begin(), items.end(),
+                      [](const Item &a, const Item &b) { return scanNameBefore(a.name, b.name); });
+        listing.entries.reserve(items.size());
+        for (const Item &item : items) {
             FileEntry entry;
             std::memset(&entry, 0, sizeof entry);
-            if (!copyEntryName(entry.name, narrowName(item.path().filename())))
-                warnings->push_back("name longer than 63 bytes cut: " + describe(item.path()));
+            if (!copyEntryName(entry.name, item.name))
+                warnings->push_back("name longer than 63 bytes cut: " +
+                                    describe(item.entry.path()));
 
             std::error_code statusError;
-            fs::file_status status = item.symlink_status(statusError);
+            fs::file_status status = item.entry.symlink_status(statusError);
             if (fs::is_symlink(status)) {
                 std::strcpy(entry.comment, "link");
             } else if (fs::is_directory(status)) {
@@ -108,19 +129,16 @@ bool scanTree(const std::string &directory, ScannedTree *tree, std::vector<std::
                 tree->directories.emplace_back();
                 DirectoryListing &child = tree->directories.back();
                 entry.children = &child.list;
-                queue.push_back({item.path(), &child});
+                queue.push_back({item.entry.path(), &child});
             } else {
                 std::error_code sizeError;
-                uintmax_t size = fs::is_regular_file(status) ? item.file_size(sizeError) : 0;
+                uintmax_t size = fs::is_regular_file(status) ? item.entry.file_size(sizeError) : 0;
                 if (sizeError) size = 0;
                 entry.size = static_cast<int64_t>(size);
                 formatSizeText(entry.size, entry.comment, sizeof entry.comment);
             }
             listing.entries.push_back(entry);
         }
-        if (ec && !listing.entries.empty())
-            warnings->push_back("reading directory " + describe(path) +
-                                " stopped: " + ec.message());
         ec.clear();
         listing.list.count = static_cast<uint32_t>(listing.entries.size());
         listing.list.entries = listing.entries.empty() ? nullptr : listing.entries.data();

@@ -1,5 +1,6 @@
 #include "settings_file.h"
 
+#include "output_file.h"
 #include "registry_tree.h"
 #include "settings_text.h"
 
@@ -8,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <random>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -41,15 +41,6 @@ ReadResult readWholeFile(const std::string &file, std::string *text, std::string
         return ReadResult::failed;
     }
     return ReadResult::ok;
-}
-
-// A name beside the file that no other run picks at the same time.
-std::string temporaryName(const std::string &file) {
-    std::random_device random;
-    char suffix[32];
-    std::snprintf(suffix, sizeof suffix, ".tmp-%08x%08x", static_cast<unsigned>(random()),
-                  static_cast<unsigned>(random()));
-    return file + suffix;
 }
 
 } // namespace
@@ -106,25 +97,5 @@ bool saveSettingsFile(const std::string &file, std::string *error) {
             return false;
         }
     }
-    std::string temporary = temporaryName(file);
-    FILE *out = std::fopen(temporary.c_str(), "wb");
-    if (!out) {
-        *error = "cannot write " + temporary + ": " + std::strerror(errno);
-        return false;
-    }
-    bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-    written = std::fflush(out) == 0 && written;
-    written = std::fclose(out) == 0 && written;
-    if (!written) {
-        std::remove(temporary.c_str());
-        *error = "cannot write " + temporary;
-        return false;
-    }
-    fs::rename(fs::path(temporary), target, ec);
-    if (ec) {
-        std::remove(temporary.c_str());
-        *error = "cannot replace " + file + ": " + ec.message();
-        return false;
-    }
-    return true;
+    return replaceFileWhole(file, text, error);
 }

@@ -337,3 +337,76 @@ TEST_F(EndToEnd, QuorrelNumbersTheListingInScanOrder) {
     ASSERT_EQ(0, byPath.status) << byPath.err;
     EXPECT_EQ(result.out, byPath.out);
 }
+
+// --output: the listing that standard output would get, in the file, and only after a run that
+// succeeded; no temporary file is left either way.
+TEST_F(EndToEnd, OutputWritesTheListingWholeAndOnlyForARunThatSucceeded) {
+    fs::path listing = scratch.path() / "out" / "listing";
+    scratch.directory("out");
+    auto leftovers = [&] {
+        std::vector<std::string> names;
+        for (const auto &item : fs::directory_iterator(scratch.path() / "out"))
+            if (item.path() != listing) names.push_back(item.path().filename().string());
+        return names;
+    };
+    for (const char *format : {"text", "json", "html"}) {
+        SCOPED_TRACE(format);
+        std::vector<std::string> arguments = {"--settings", settings.string(), "--format", format,
+                                              tree.string()};
+        DisclistRun toStandardOutput = run(arguments);
+        ASSERT_EQ(0, toStandardOutput.status) << toStandardOutput.err;
+        arguments.insert(arguments.begin(), {"--output", listing.string()});
+        DisclistRun toFile = run(arguments);
+        ASSERT_EQ(0, toFile.status) << toFile.err;
+        EXPECT_EQ("", toFile.out);
+        EXPECT_EQ("", toFile.err);
+        EXPECT_EQ(toStandardOutput.out, readFileBytes(listing));
+        EXPECT_TRUE(leftovers().empty());
+    }
+
+    // A run that fails leaves the old listing as it was.
+    scratch.write("out/listing", "the old listing\n");
+    expectOneLineError(run({"--settings", settings.string(), "--output", listing.string(),
+                            "--plugin", "test_refuser", tree.string()}),
+                       1, "refused interface version 2");
+    EXPECT_EQ("the old listing\n", readFileBytes(listing));
+    EXPECT_TRUE(leftovers().empty());
+
+    // A file that cannot be written: an error, nothing left behind, and the settings that the
+    // run would have saved are not saved.
+    fs::path aDirectory = scratch.directory("out/a directory");
+    for (const fs::path &target : {scratch.path() / "missing" / "listing", aDirectory}) {
+        SCOPED_TRACE(target.string());
+        expectOneLineError(run({"--settings", settings.string(), "--set", "probe:v=dword:00000007",
+                                "--output", target.string(), tree.string()}),
+                           1, "cannot write " + target.string());
+        EXPECT_FALSE(fs::exists(scratch.path() / "missing"));
+        EXPECT_TRUE(fs::is_directory(aDirectory));
+        EXPECT_EQ((std::vector<std::string>{"a directory"}), leftovers());
+        EXPECT_EQ(foreignSettings, settingsText());
+    }
+}
+
+// The scan order seen from outside: by default every listing in name order, the same on every
+// machine; with --scan-order disk in the order the directory yields.
+TEST_F(EndToEnd, ScanOrderNameOrDisk) {
+    for (const char *name : {"b", "C", "_x", "10", "9", "a b", "a.b"})
+        scratch.file("tree/" + std::string(name), 1);
+    std::vector<std::string> onDisk;
+    for (const auto &item : fs::directory_iterator(tree))
+        onDisk.push_back(item.path().filename().string());
+
+    std::vector<std::string> common = {"--settings", settings.string(), "--format", "json"};
+    auto namesFor = [&](std::vector<std::string> more) {
+        more.insert(more.begin(), common.begin(), common.end());
+        more.push_back(tree.string());
+        DisclistRun result = run(more);
+        EXPECT_EQ(0, result.status) << result.err;
+        return namesOf(parseJson(result)["entries"]);
+    };
+    std::vector<std::string> byName = {"10",    "9", "a b", "a.b",   "a.txt",
+                                       "Album", "b", "C",   "Empty", "_x"};
+    EXPECT_EQ(byName, namesFor({}));
+    EXPECT_EQ(byName, namesFor({"--scan-order", "name"}));
+    EXPECT_EQ(onDisk, namesFor({"--scan-order", "disk"}));
+}

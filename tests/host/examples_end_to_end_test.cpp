@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -46,6 +47,14 @@ TEST(ExamplesEndToEnd, RenamersThenQuorrelRenameAndNumberTheSampleTree) {
             }
         };
     walk(listing["entries"], "");
+
+    // Numbered in name order, as on a disc: the numbers follow the files' names on disk.
+    const std::vector<std::string> firstEntries = {"1. Morning Light - The Quiet Rooms",
+                                                   "2. Second Street - The Quiet Rooms",
+                                                   "3. Paper Boats - The Quiet Rooms"};
+    ASSERT_LE(firstEntries.size(), listing["entries"].items.size());
+    for (size_t i = 0; i < firstEntries.size(); ++i)
+        EXPECT_EQ(firstEntries[i], listing["entries"].items[i]["name"].text);
 
     const std::map<std::string, std::string> renamed = {
         {"Morning Light - The Quiet Rooms", "0:02"}, // ID3v1

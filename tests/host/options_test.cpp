@@ -21,7 +21,8 @@ TEST(Options, EveryOptionInBothSpellings) {
     std::string error;
     ASSERT_TRUE(parse({"--plugin", "brenvo", "--plugin=/x/quorrel.so", "--plugin-dir", "pd",
                        "--settings=s.reg", "--set", "quorrel:prefs=hex:01,00", "--no-save",
-                       "--sort", "size", "--format=json", "music"},
+                       "--sort", "size", "--format=json", "--scan-order", "disk",
+                       "--output=list.html", "--quiet", "music"},
                       &options, &error))
         << error;
     EXPECT_EQ((std::vector<std::string>{"brenvo", "/x/quorrel.so"}), options.plugins);
@@ -36,6 +37,9 @@ TEST(Options, EveryOptionInBothSpellings) {
     EXPECT_TRUE(options.noSave);
     EXPECT_EQ(SortOrder::size, options.sort);
     EXPECT_EQ(OutputFormat::json, options.format);
+    EXPECT_EQ(ScanOrder::disk, options.scanOrder);
+    EXPECT_EQ("list.html", options.outputFile);
+    EXPECT_TRUE(options.quiet);
     EXPECT_EQ("music", options.directory);
 
     Options defaults;
@@ -43,7 +47,15 @@ TEST(Options, EveryOptionInBothSpellings) {
     EXPECT_EQ("--odd-directory-name", defaults.directory);
     EXPECT_EQ(SortOrder::none, defaults.sort);
     EXPECT_EQ(OutputFormat::text, defaults.format);
+    EXPECT_EQ(ScanOrder::name, defaults.scanOrder);
+    EXPECT_EQ("", defaults.outputFile);
+    EXPECT_FALSE(defaults.quiet);
     EXPECT_FALSE(defaults.settingsFileGiven);
+
+    Options html;
+    ASSERT_TRUE(parse({"--format", "html", "--scan-order=name", "music"}, &html, &error)) << error;
+    EXPECT_EQ(OutputFormat::html, html.format);
+    EXPECT_EQ(ScanOrder::name, html.scanOrder);
 }
 
 TEST(Options, UsageErrorsSayWhatIsWrong) {
@@ -56,8 +68,12 @@ TEST(Options, UsageErrorsSayWhatIsWrong) {
         {{"--bogus", "a"}, "unknown option --bogus"},
         {{"a", "--plugin"}, "--plugin needs an argument"},
         {{"--sort", "date", "a"}, "--sort takes none, name or size"},
-        {{"--format", "xml", "a"}, "--format takes text or json"},
-        {{"--no-save=yes", "a"}, "takes no argument"},
+        {{"--format", "xml", "a"}, "--format takes text, json or html"},
+        {{"--scan-order", "inode", "a"}, "--scan-order takes name or disk"},
+        {{"--output", "", "a"}, "--output needs a file"},
+        {{"a", "--output"}, "--output needs an argument"},
+        {{"--no-save=yes", "a"}, "--no-save takes no argument"},
+        {{"--quiet=yes", "a"}, "--quiet takes no argument"},
         {{"--set", "quorrel", "a"}, "PLUGIN:VALUE=DATA"},
         {{"--set", "quorrel:prefs", "a"}, "PLUGIN:VALUE=DATA"},
         {{"--set", ":prefs=dword:1", "a"}, "plug-in name"},

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -20,9 +21,15 @@ const FileEntry *findEntry(const FileList *list, const std::string &name) {
     return nullptr;
 }
 
+std::vector<std::string> namesOf(const FileList *list) {
+    std::vector<std::string> names;
+    for (uint32_t i = 0; i < list->count; ++i) names.push_back(list->entries[i].name);
+    return names;
+}
+
 } // namespace
 
-TEST(Scan, EveryDirectoryBecomesAListingInTheOrderItsDirectoryYields) {
+TEST(Scan, EveryDirectoryBecomesAListing) {
     ScratchDirectory scratch("scan");
     scratch.file("a.mp3", 1500000);
     scratch.file("Album/01.ogg", 2048);
@@ -38,15 +45,9 @@ TEST(Scan, EveryDirectoryBecomesAListingInTheOrderItsDirectoryYields) {
 
     const FileList *root = tree.root();
     ASSERT_EQ(3u, root->count);
-    // The order is the directory's own, whatever it is.
-    std::vector<std::string> expected;
-    for (const auto &item : fs::directory_iterator(scratch.path() / "Album"))
-        expected.push_back(item.path().filename().string());
     const FileEntry *album = findEntry(root, "Album");
     ASSERT_NE(nullptr, album);
-    ASSERT_EQ(expected.size(), album->children->count);
-    for (size_t i = 0; i < expected.size(); ++i)
-        EXPECT_EQ(expected[i], album->children->entries[i].name);
+    EXPECT_EQ(22u, album->children->count); // 01.ogg, Disc 2 and many0 to many19
 
     const FileEntry *file = findEntry(root, "a.mp3");
     ASSERT_NE(nullptr, file);
@@ -67,6 +68,66 @@ TEST(Scan, EveryDirectoryBecomesAListingInTheOrderItsDirectoryYields) {
     ASSERT_NE(nullptr, empty);
     ASSERT_NE(nullptr, empty->children); // an empty directory still has a listing
     EXPECT_EQ(0u, empty->children->count);
+}
+
+// Names that differ in letter case, digits and punctuation; on POSIX also in bytes above 0x7F
+// (UTF-8 and not). By name, every directory is in the same order on every machine; by disk, in
+// the directory's own.
+TEST(Scan, EachDirectoryIsTakenInNameOrderOrInTheDirectorysOwn) {
+    ScratchDirectory scratch("scan-order");
+    std::vector<std::string> byName = {
+        "01 Intro.mp3",
+        "1.ogg",
+        "10.ogg",
+        "2.ogg",
+        "a",
+        "a b",
+        "a.txt",
+        "Album",
+        "B.txt",
+        "b1",
+        "Zeta.iso",
+        "[x]",
+        "_notes",
+#if !defined(_WIN32)
+        "\xC3\x84rger",
+        "\xC3\xA4rger",
+        "\xC3\xA9t\xC3\xA9",
+        "\xFF",
+#endif
+    };
+    for (auto it = byName.rbegin(); it != byName.rend(); ++it) {
+        if (*it == "Album")
+            scratch.directory("Album");
+        else
+            scratch.write(*it, "x");
+    }
+    // Inside a subdirectory as well: the order is per listing, and the subdirectory's entries
+    // come in its own order.
+    for (const char *name : {"track 9", "Track 10", "track 1"})
+        scratch.write("Album/" + std::string(name), "");
+
+    std::atomic<uint64_t> scanned{0};
+    ScanSettings settings;
+    settings.scanned = &scanned;
+    ScannedTree tree;
+    std::vector<std::string> warnings;
+    std::string error;
+    ASSERT_TRUE(scanTree(scratch.path().string(), &tree, &warnings, &error, settings)) << error;
+    EXPECT_EQ(byName, namesOf(tree.root()));
+    const FileEntry *album = findEntry(tree.root(), "Album");
+    ASSERT_NE(nullptr, album);
+    EXPECT_EQ((std::vector<std::string>{"track 1", "Track 10", "track 9"}),
+              namesOf(album->children));
+    EXPECT_EQ(byName.size() + 3, scanned.load());
+
+    std::vector<std::string> onDisk;
+    for (const auto &item : fs::directory_iterator(scratch.path()))
+        onDisk.push_back(item.path().filename().string());
+    settings.order = ScanOrder::disk;
+    ASSERT_TRUE(scanTree(scratch.path().string(), &tree, &warnings, &error, settings)) << error;
+    EXPECT_EQ(onDisk, namesOf(tree.root()));
+    EXPECT_TRUE(warnings.empty());
 }
 
 TEST(Scan, AMissingDirectoryOrAFileIsAnError) {
