@@ -1,5 +1,17 @@
 #include "option_word.h"
 
+bool takeOperand(const std::string &word, bool *optionsEnded, std::vector<std::string> *operands) {
+    if (*optionsEnded || word.size() < 2 || word[0] != '-') {
+        operands->push_back(word);
+        return true;
+    }
+    if (word == "--") {
+        *optionsEnded = true;
+        return true;
+    }
+    return false;
+}
+
 OptionWord splitOptionWord(const std::string &word) {
     OptionWord option;
     option.name = word;

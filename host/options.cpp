@@ -85,14 +85,7 @@ bool parseOptions(int argc, char **argv, Options *options, std::string *error) {
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         std::string word = argv[i];
-        if (optionsEnded || word.size() < 2 || word[0] != '-') {
-            operands.push_back(word);
-            continue;
-        }
-        if (word == "--") {
-            optionsEnded = true;
-            continue;
-        }
+        if (takeOperand(word, &optionsEnded, &operands)) continue;
         OptionWord option = splitOptionWord(word);
         const std::string &name = option.name;
         std::string &argument = option.argument;

@@ -43,14 +43,7 @@ bool parseSettingsCommand(int argc, char **argv, SettingsCommand *command, std::
     bool optionsEnded = false;
     for (int i = 2; i < argc; ++i) {
         std::string word = argv[i];
-        if (optionsEnded || word.size() < 2 || word[0] != '-') {
-            operands.push_back(word);
-            continue;
-        }
-        if (word == "--") {
-            optionsEnded = true;
-            continue;
-        }
+        if (takeOperand(word, &optionsEnded, &operands)) continue;
         if (word == "--help" || word == "-h") {
             command->help = true;
             continue;
