@@ -190,7 +190,7 @@ void drawFrame(Canvas *canvas, HWND dialog, const DialogLayout &layout) {
     putLabel(canvas, f.col + 1, f.row, caption, 0, caption.size(), layout.closeBox.col - 1,
              cellReverse);
     const char closeBox[] = "[x]";
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < layout.closeBox.width; ++i)
         canvas->put(layout.closeBox.col + i, f.row, closeBox[i], cellReverse);
     for (int row = f.row + 1; row < bottom; ++row) {
         for (int col = f.col + 1; col < right; ++col) canvas->put(col, row, ' ', 0);

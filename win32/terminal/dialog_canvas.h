@@ -66,7 +66,7 @@ struct Canvas {
 // Where each part of a dialog is on the screen, in cells.
 struct DialogLayout {
     CellRect frame;    // the whole dialog
-    CellRect closeBox; // "[x]" on the caption row
+    CellRect closeBox; // "[x]" on the caption row (empty without WS_SYSMENU)
     struct Control {
         HWND window;
         CellRect cells;

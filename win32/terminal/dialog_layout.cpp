@@ -25,7 +25,11 @@ DialogLayout layoutDialog(HWND dialog, int cols, int rows) {
     col = std::max(0, std::min(col, cols - width));
     row = std::max(0, std::min(row, rows - height));
     layout.frame = CellRect{col, row, width, height};
-    layout.closeBox = CellRect{col + width - 4, row, 3, 1};
+    // The close box comes with the system menu; without it the caption row has none.
+    if (GetWindowLongA(dialog, GWL_STYLE) & WS_SYSMENU)
+        layout.closeBox = CellRect{col + width - 4, row, 3, 1};
+    else
+        layout.closeBox = CellRect{col + width - 1, row, 0, 0};
 
     POINT origin{window.left + frameSide, window.top + frameTop};
     for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
