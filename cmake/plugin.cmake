@@ -2,6 +2,9 @@
 set(DISCLIST_PLUGIN_EXPORTS FileFilterInitialize FileFilterUserInterface FileFilterExecute
                             FileFilterUninitialize)
 
+# The settings dialog that FileFilterUserInterface shows: template 101 of a plug-in's resources.
+set(DISCLIST_PLUGIN_DIALOG 101)
+
 # disclist_add_plugin(NAME SOURCES files... DEF file [RC file] [LIBS targets...] [TEST_DOUBLE])
 #
 # A plug-in is a shared library named NAME.dll on Windows and NAME.so on POSIX (no "lib"
@@ -26,6 +29,9 @@ function(disclist_add_plugin name)
         endif()
         if(DISCLIST_TESTS AND P_TEST_DOUBLE)
             disclist_add_module_table_test(${name})
+        elseif(DISCLIST_TESTS AND P_RC)
+            disclist_add_module_table_test(${name} EXPORTS ${DISCLIST_PLUGIN_EXPORTS}
+                                           DIALOGS ${DISCLIST_PLUGIN_DIALOG})
         elseif(DISCLIST_TESTS)
             disclist_add_module_table_test(${name} EXPORTS ${DISCLIST_PLUGIN_EXPORTS})
         endif()
@@ -40,22 +46,29 @@ function(disclist_add_plugin name)
     endif()
 endfunction()
 
-# disclist_add_module_table_test(TARGET [EXPORTS names...])
+# disclist_add_module_table_test(TARGET [EXPORTS names...] [DIALOGS ids...])
 #
-# Windows build: a test that reads the export and import tables of TARGET's module (objdump)
-# and fails unless it exports exactly EXPORTS under plain names (when given) and imports
-# nothing but system DLLs.
+# Windows builds: a test that reads the module tables of TARGET (objdump) and fails unless it
+# is a module of the build's width, exports exactly EXPORTS under plain names (when given),
+# carries the dialog templates DIALOGS (when given) and imports nothing but system DLLs.
 function(disclist_add_module_table_test target)
-    cmake_parse_arguments(M "" "" "EXPORTS" ${ARGN})
+    cmake_parse_arguments(M "" "" "EXPORTS;DIALOGS" ${ARGN})
     if(NOT CMAKE_OBJDUMP)
-        message(FATAL_ERROR "no objdump for the Windows build: install binutils-mingw-w64-i686")
+        message(FATAL_ERROR "no objdump for the Windows build: install "
+                            "binutils-mingw-w64-${DISCLIST_MINGW_PACKAGE}")
     endif()
-    set(exports "")
-    if(M_EXPORTS)
-        string(REPLACE ";" "," list "${M_EXPORTS}")
-        set(exports "-DEXPORTS=${list}")
+    if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+        set(options -DFORMAT=pei-x86-64)
+    else()
+        set(options -DFORMAT=pei-i386)
     endif()
+    foreach(table EXPORTS DIALOGS)
+        if(M_${table})
+            string(REPLACE ";" "," list "${M_${table}}")
+            list(APPEND options "-D${table}=${list}")
+        endif()
+    endforeach()
     add_test(NAME ${target}.module-tables
              COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} -DMODULE=$<TARGET_FILE:${target}>
-                     ${exports} -P ${PROJECT_SOURCE_DIR}/tests/windows/check-dll-tables.cmake)
+                     ${options} -P ${PROJECT_SOURCE_DIR}/tests/windows/check-dll-tables.cmake)
 endfunction()

@@ -30,12 +30,15 @@ endfunction()
 
 # disclist_test_uses_wine(TEST...)
 #
-# Windows build: the tests run Windows programs, so they need the Wine prefix, the
+# Windows builds: the tests run Windows programs, so they need the Wine prefix, the
 # wineserver and the X display of the "wine" fixture. A test that does not name an .exe target
-# as its command runs its programs with ${DISCLIST_WINE_RUN} PROGRAM ARGS. No effect on POSIX.
+# as its command runs its programs with ${DISCLIST_WINE_RUN} PROGRAM ARGS. Their label "wine"
+# lets scripts/test-all count them and leave them out where this Wine cannot run
+# (ctest -LE wine keeps the checks that need no Wine). No effect on POSIX.
 function(disclist_test_uses_wine)
     if(WIN32 AND CMAKE_CROSSCOMPILING)
         set_property(TEST ${ARGN} APPEND PROPERTY FIXTURES_REQUIRED wine)
         set_property(TEST ${ARGN} PROPERTY TIMEOUT 600)
+        set_property(TEST ${ARGN} APPEND PROPERTY LABELS wine)
     endif()
 endfunction()

@@ -1,5 +1,6 @@
-# The Windows build (cross-compiled with cmake/mingw-w64-i686.cmake): static runtimes, and the
-# test programs run under Wine in a private prefix.
+# The Windows builds (cross-compiled with cmake/mingw-w64-i686.cmake for 32-bit Windows,
+# cmake/mingw-w64-x86_64.cmake for 64-bit): static runtimes, and the test programs run under
+# the Wine of the same width in a private prefix.
 if(NOT WIN32)
     return()
 endif()
@@ -11,8 +12,14 @@ add_link_options(-static)
 if(CMAKE_CROSSCOMPILING)
     # Every .exe target that a test names runs through this driver: Wine with the prefix that
     # the "wine" test fixture creates (tests/windows/CMakeLists.txt).
+    if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+        set(DISCLIST_WINE_ARCH win64)
+    else()
+        set(DISCLIST_WINE_ARCH win32)
+    endif()
     set(DISCLIST_WINE_PREFIX ${CMAKE_BINARY_DIR}/wineprefix)
-    set(DISCLIST_WINE_RUN ${PROJECT_SOURCE_DIR}/tests/windows/wine-run ${DISCLIST_WINE_PREFIX})
+    set(DISCLIST_WINE_RUN ${PROJECT_SOURCE_DIR}/tests/windows/wine-run ${DISCLIST_WINE_ARCH}
+                          ${DISCLIST_WINE_PREFIX})
     set(CMAKE_CROSSCOMPILING_EMULATOR ${DISCLIST_WINE_RUN})
 endif()
 

@@ -1,5 +1,7 @@
 #include "expand_template.h"
 
+#include "tag_text.h"
+
 #include <stdio.h>
 #include <string.h>
 
@@ -55,9 +57,11 @@ size_t append(char *working, size_t length, const char *text, size_t textLength)
     return length + textLength;
 }
 
+// At most outputSize - 1 bytes, cut before a character that would not fit whole; NUL-padded.
 void copyOut(char *output, int32_t outputSize, const char *text) {
-    strncpy(output, text, static_cast<size_t>(outputSize));
-    output[outputSize - 1] = '\0';
+    size_t length = hostTextCut(text, static_cast<size_t>(outputSize) - 1);
+    memcpy(output, text, length);
+    memset(output + length, 0, static_cast<size_t>(outputSize) - length);
 }
 
 } // namespace

@@ -11,14 +11,16 @@
 struct FileList;
 
 // One file or subdirectory of a listing; entries of a listing lie 96 bytes apart on 32-bit
-// Windows. Plug-ins change only name, comment and size, in place.
+// Windows, 104 where pointers are 8 bytes wide. Plug-ins change only name, comment and size,
+// in place.
 struct FileEntry {
     char name[64];    // display name; holds the on-disk name when a pass starts
     char comment[16]; // short text printed beside the name, a size text such as "1.43MB"
     int64_t size;     // the value the host sorts by; low half at 80, high half at 84
     uint8_t isDirectory;
     uint8_t reserved[3]; // nobody reads or writes these
-    FileList *children;  // the listing of a subdirectory, null for a file
+    FileList *children;  // the listing of a subdirectory, null for a file; at 92, or at 96
+                         // where pointers are 8 bytes wide and aligned
 };
 
 // One directory's listing: count contiguous entries.
@@ -37,17 +39,24 @@ struct FileFilterInfo {
 
 enum { FILEFILTER_VERSION = 2 };
 
-// The text, number and flag fields keep their order and widths on every platform; on 32-bit
-// Windows every offset is the one hosts were built against.
+// The text, number and flag fields keep their order, widths and offsets on every platform; on
+// 32-bit Windows every offset is the one hosts were built against. Where pointers are 8 bytes
+// wide (64-bit Windows and 64-bit POSIX alike) each pointer and handle moves to the next
+// multiple of 8, and nothing else changes.
 static_assert(sizeof(FileEntry::name) == 64 && sizeof(FileEntry::comment) == 16, "text fields");
 static_assert(offsetof(FileEntry, name) == 0, "FileEntry.name");
 static_assert(offsetof(FileEntry, comment) == 64, "FileEntry.comment");
 static_assert(offsetof(FileEntry, size) == 80, "FileEntry.size");
 static_assert(offsetof(FileEntry, isDirectory) == 88, "FileEntry.isDirectory");
+static_assert(offsetof(FileEntry, reserved) == 89, "FileEntry.reserved");
 static_assert(sizeof(FileEntry::size) == 8 && sizeof(FileEntry::isDirectory) == 1, "widths");
 static_assert(offsetof(FileList, count) == 0, "FileList.count");
+static_assert(sizeof(FileList::count) == 4, "FileList.count width");
 static_assert(offsetof(FileFilterInfo, version) == 0, "FileFilterInfo.version");
+static_assert(sizeof(FileFilterInfo::version) == 4, "FileFilterInfo.version width");
 static_assert(sizeof(FileFilterInfo::displayName) == 260, "FileFilterInfo.displayName");
+static_assert(sizeof(void *) == 4 || sizeof(void *) == 8, "4- or 8-byte pointers");
+static_assert(sizeof(HKEY) == sizeof(void *), "a key handle is pointer-sized");
 #if defined(_WIN32) && !defined(_WIN64)
 static_assert(offsetof(FileEntry, children) == 92, "FileEntry.children");
 static_assert(sizeof(FileEntry) == 96, "FileEntry is 96 bytes");
@@ -57,6 +66,15 @@ static_assert(offsetof(FileFilterInfo, pluginData) == 4, "FileFilterInfo.pluginD
 static_assert(offsetof(FileFilterInfo, settingsKey) == 8, "FileFilterInfo.settingsKey");
 static_assert(offsetof(FileFilterInfo, displayName) == 12, "FileFilterInfo.displayName");
 static_assert(sizeof(FileFilterInfo) == 272, "FileFilterInfo is 272 bytes");
+#elif defined(_WIN64) || defined(__LP64__)
+static_assert(offsetof(FileEntry, children) == 96, "FileEntry.children");
+static_assert(sizeof(FileEntry) == 104, "FileEntry is 104 bytes");
+static_assert(offsetof(FileList, entries) == 8, "FileList.entries");
+static_assert(sizeof(FileList) == 16, "FileList is 16 bytes");
+static_assert(offsetof(FileFilterInfo, pluginData) == 8, "FileFilterInfo.pluginData");
+static_assert(offsetof(FileFilterInfo, settingsKey) == 16, "FileFilterInfo.settingsKey");
+static_assert(offsetof(FileFilterInfo, displayName) == 24, "FileFilterInfo.displayName");
+static_assert(sizeof(FileFilterInfo) == 288, "FileFilterInfo is 288 bytes");
 #endif
 
 // On Windows the export list (.def) of each plug-in names the four entry points; on POSIX the

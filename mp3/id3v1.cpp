@@ -1,5 +1,7 @@
 #include "id3v1.h"
 
+#include "frame/tag_text.h"
+
 #include <string.h>
 
 namespace {
@@ -18,15 +20,18 @@ enum {
     trackOffset = 126,
 };
 
-// Copies a fixed-width field up to its first zero byte, zero-filling the rest and the byte at
-// index length, then clears the trailing spaces that the format pads with: from the last index
-// down, stopping at the first other character. Index 0 stays, so an all-space field becomes one
-// space; spaces before zero bytes inside the field stay too.
+// Takes a fixed-width field up to its first zero byte and clears the trailing spaces that the
+// format pads with: from the last index down, stopping at the first other character. Index 0
+// stays, so an all-space field becomes one space; spaces before zero bytes inside the field stay
+// too. The trimmed Latin-1 bytes are then converted into at most length bytes of host text,
+// zero-filled up to index length.
 void copyField(char *destination, const unsigned char *source, size_t length) {
-    strncpy(destination, reinterpret_cast<const char *>(source), length);
-    destination[length] = '\0';
-    for (size_t index = length - 1; index >= 1 && destination[index] == ' '; --index)
-        destination[index] = '\0';
+    unsigned char raw[textLength + 1];
+    memset(raw, 0, sizeof raw);
+    memcpy(raw, source, length);
+    for (size_t index = length - 1; index >= 1 && raw[index] == ' '; --index) raw[index] = 0;
+    size_t written = convertTagText(destination, length, raw, length, tagTextLatin1);
+    memset(destination + written, 0, length + 1 - written); // zero-filled up to the width
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "id3v2.h"
 
+#include "frame/tag_text.h"
+
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -13,78 +15,148 @@ enum {
     headerSize = 10,
     majorVersionOffset = 3,
     flagsOffset = 5,
+    // Every 0xFF of the tag is followed by an inserted 0x00 (versions 2.2 and 2.3; in version
+    // 2.4 each frame says so in its own flags).
     unsynchronisationFlag = 0x80,
+    // An extended header follows the header; in version 2.2 the bit means compression instead.
     extendedHeaderFlag = 0x40,
 };
 
-enum { textFieldSize = 127, trackTextSize = 8 };
+// Byte limits of the converted texts.
+enum { textLimit = 126, trackTextLimit = 7, recordingTimeYearLimit = 4 };
+
+// Frame format flags (byte 9 of a frame header). Version 2.3: compressed 0x80 (a 4-byte size
+// follows the header), encrypted 0x40 (a method byte follows), grouped 0x20 (a group byte
+// follows). Version 2.4: grouped 0x40 (a group byte), compressed 0x08, encrypted 0x04 (a method
+// byte), unsynchronised 0x02, data-length indicator 0x01 (4 bytes), in that order.
+struct FrameFlags {
+    unsigned char unreadable; // compressed or encrypted: the text cannot be read as it lies
+    unsigned char grouped;
+    unsigned char unsynchronised;
+    unsigned char dataLength;
+};
 
 // How a major version writes its frame headers. Version 2.2: a 3-letter identifier and a
-// 3-byte big-endian size, 6 bytes in all. Version 2.3: a 4-letter identifier, a 32-bit
-// big-endian size and 2 flag bytes. Version 2.4: the same with the size as four 7-bit groups.
+// 3-byte big-endian size, 6 bytes in all, no flags. Version 2.3: a 4-letter identifier, a
+// 32-bit big-endian size and 2 flag bytes. Version 2.4: the same with the size as four 7-bit
+// groups. recordingTime names the frame whose first four characters are the year.
 struct FrameLayout {
     size_t identifierLength;
     size_t headerLength;
-    const char *track, *year, *album, *artist, *title;
+    const char *track, *year, *recordingTime, *album, *artist, *title;
+    FrameFlags flags;
 };
 
-const FrameLayout version22 = {3, 6, "TRK", "TYE", "TAL", "TP1", "TT2"};
-const FrameLayout version23 = {4, 10, "TRCK", "TYER", "TALB", "TPE1", "TIT2"};
+const FrameLayout version22 = {3, 6, "TRK", "TYE", nullptr, "TAL", "TP1", "TT2", {0, 0, 0, 0}};
+const FrameLayout version23 = {
+    4, 10, "TRCK", "TYER", "TDRC", "TALB", "TPE1", "TIT2", {0xC0, 0x20, 0, 0}};
+const FrameLayout version24 = {
+    4, 10, "TRCK", "TYER", "TDRC", "TALB", "TPE1", "TIT2", {0x0C, 0x40, 0x02, 0x01}};
+
+const FrameLayout &layoutOf(int majorVersion) {
+    if (majorVersion == 2) return version22;
+    if (majorVersion == 3) return version23;
+    return version24;
+}
+
+uint32_t bigEndian32(const unsigned char *bytes) {
+    return (uint32_t(bytes[0]) << 24) | (uint32_t(bytes[1]) << 16) | (uint32_t(bytes[2]) << 8) |
+           uint32_t(bytes[3]);
+}
+
+uint32_t syncsafe32(const unsigned char *bytes) {
+    return (uint32_t(bytes[0] & 0x7F) << 21) | (uint32_t(bytes[1] & 0x7F) << 14) |
+           (uint32_t(bytes[2] & 0x7F) << 7) | uint32_t(bytes[3] & 0x7F);
+}
 
 uint32_t frameSize(const unsigned char *frame, int majorVersion) {
     if (majorVersion == 2)
         return (uint32_t(frame[3]) << 16) | (uint32_t(frame[4]) << 8) | uint32_t(frame[5]);
-    if (majorVersion == 3)
-        return (uint32_t(frame[4]) << 24) | (uint32_t(frame[5]) << 16) | (uint32_t(frame[6]) << 8) |
-               uint32_t(frame[7]);
-    return (uint32_t(frame[4] & 0x7F) << 21) | (uint32_t(frame[5] & 0x7F) << 14) |
-           (uint32_t(frame[6] & 0x7F) << 7) | uint32_t(frame[7] & 0x7F);
+    if (majorVersion == 3) return bigEndian32(frame + 4);
+    return syncsafe32(frame + 4);
 }
 
-// Copies the text of a frame of size bytes that starts at text - 1 (the encoding byte, which is
-// skipped): at most limit - 1 bytes, none past available, up to the first zero byte.
-void copyText(char *destination, const unsigned char *text, uint64_t available, uint32_t size,
-              uint32_t limit) {
-    uint64_t length = (size < limit ? size : limit) - 1;
-    if (length > available) length = available;
-    size_t at = 0;
-    for (; at < length && text[at] != 0; ++at) destination[at] = char(text[at]);
-    destination[at] = '\0';
+// Undoes unsynchronisation in place: every 0xFF 0x00 pair becomes 0xFF. Returns the new length.
+size_t resynchronise(unsigned char *bytes, size_t length) {
+    size_t out = 0;
+    for (size_t in = 0; in < length; ++in) {
+        unsigned char byte = bytes[in];
+        bytes[out++] = byte;
+        if (byte == 0xFF && in + 1 < length && bytes[in + 1] == 0x00) ++in;
+    }
+    return out;
 }
 
-void walkFrames(const unsigned char *tag, uint32_t tagSize, int majorVersion, char *title,
+// Where the frames start: after the extended header when the tag has one. Version 2.3 gives
+// its size as a 32-bit big-endian number that leaves out those 4 bytes, version 2.4 as four
+// 7-bit groups that count them.
+uint64_t firstFrameOffset(const unsigned char *tag, size_t tagSize, int majorVersion,
+                          unsigned char flags) {
+    if (!(flags & extendedHeaderFlag)) return 0;
+    if (tagSize < 4) return tagSize;
+    if (majorVersion == 3) return 4 + uint64_t(bigEndian32(tag));
+    return syncsafe32(tag);
+}
+
+// Converts a text frame's body (the encoding byte, then the text) into field.
+void convertFrameText(char *field, size_t limit, const unsigned char *body, size_t bodyLength) {
+    if (bodyLength == 0) {
+        field[0] = '\0';
+        return;
+    }
+    convertTagText(field, limit, body + 1, bodyLength - 1, id3v2TextEncoding(body[0]));
+}
+
+bool isFrame(const unsigned char *frame, const char *identifier, const FrameLayout &layout) {
+    return identifier && memcmp(frame, identifier, layout.identifierLength) == 0;
+}
+
+// Fills the field that a text frame names from its body.
+void storeFrame(const unsigned char *frame, const unsigned char *body, size_t bodyLength,
+                const FrameLayout &layout, char *title, char *artist, char *album, char *year,
+                int32_t *track) {
+    if (isFrame(frame, layout.track, layout)) {
+        char number[trackTextLimit + 1];
+        convertFrameText(number, trackTextLimit, body, bodyLength);
+        int value = 0;
+        if (sscanf(number, "%d", &value) == 1) *track = value;
+    } else if (isFrame(frame, layout.year, layout)) {
+        convertFrameText(year, textLimit, body, bodyLength);
+    } else if (isFrame(frame, layout.recordingTime, layout)) {
+        // "yyyy-MM-ddTHH:mm:ss" or any start of it.
+        convertFrameText(year, recordingTimeYearLimit, body, bodyLength);
+    } else if (isFrame(frame, layout.album, layout)) {
+        convertFrameText(album, textLimit, body, bodyLength);
+    } else if (isFrame(frame, layout.artist, layout)) {
+        convertFrameText(artist, textLimit, body, bodyLength);
+    } else if (isFrame(frame, layout.title, layout)) {
+        convertFrameText(title, textLimit, body, bodyLength);
+    }
+}
+
+void walkFrames(unsigned char *tag, size_t tagSize, uint64_t offset, int majorVersion, char *title,
                 char *artist, char *album, char *year, int32_t *track) {
-    const FrameLayout &layout = (majorVersion == 2) ? version22 : version23;
-    uint64_t offset = 0;
+    const FrameLayout &layout = layoutOf(majorVersion);
+    const FrameFlags &known = layout.flags;
     // A frame header that does not fit in what is left of the tag ends the walk: nothing of its
     // text could lie inside the tag.
     while (offset + layout.headerLength <= tagSize) {
-        const unsigned char *frame = tag + offset;
+        unsigned char *frame = tag + offset;
         uint32_t size = frameSize(frame, majorVersion);
-        // The encoding byte comes first and is not interpreted; a frame that declares more than
-        // the tag holds gives what the tag holds of it.
-        uint64_t textStart = offset + layout.headerLength + 1;
-        uint64_t available = (textStart <= tagSize) ? tagSize - textStart : 0;
-        const unsigned char *text = tag + (textStart <= tagSize ? textStart : tagSize);
-        if (size > 0) {
-            char *field = nullptr;
-            if (memcmp(frame, layout.track, layout.identifierLength) == 0) {
-                char number[trackTextSize];
-                copyText(number, text, available, size, trackTextSize);
-                int value = 0;
-                if (sscanf(number, "%d", &value) == 1) *track = value;
-            } else if (memcmp(frame, layout.year, layout.identifierLength) == 0) {
-                field = year;
-            } else if (memcmp(frame, layout.album, layout.identifierLength) == 0) {
-                field = album;
-            } else if (memcmp(frame, layout.artist, layout.identifierLength) == 0) {
-                field = artist;
-            } else if (memcmp(frame, layout.title, layout.identifierLength) == 0) {
-                field = title;
-            }
-            if (field) copyText(field, text, available, size, textFieldSize);
-        }
-        offset += layout.headerLength + uint64_t(size);
+        unsigned char flags = layout.headerLength > 9 ? frame[9] : 0;
+        // A frame that declares more than the tag holds gives what the tag holds of it.
+        uint64_t bodyStart = offset + layout.headerLength;
+        size_t bodyLength = size_t(size < tagSize - bodyStart ? size : tagSize - bodyStart);
+        unsigned char *body = frame + layout.headerLength;
+        offset = bodyStart + uint64_t(size);
+        if (size == 0 || (flags & known.unreadable)) continue;
+
+        // Resynchronised within the frame's own bytes; the walk goes on by the stored size.
+        if (flags & known.unsynchronised) bodyLength = resynchronise(body, bodyLength);
+        size_t extra = ((flags & known.grouped) ? 1 : 0) + ((flags & known.dataLength) ? 4 : 0);
+        if (extra > bodyLength) extra = bodyLength;
+        storeFrame(frame, body + extra, bodyLength - extra, layout, title, artist, album, year,
+                   track);
     }
 }
 
@@ -99,7 +171,11 @@ bool readId3v2(FILE *file, char *title, char *artist, char *album, char *year, i
     if (fseek(file, 0, SEEK_SET) != 0 || fread(header, 1, headerSize, file) != headerSize)
         return false;
     if (memcmp(header, "ID3", 3) != 0) return false;
-    if (header[flagsOffset] & (unsynchronisationFlag | extendedHeaderFlag)) return false;
+    const int majorVersion = header[majorVersionOffset];
+    const unsigned char flags = header[flagsOffset];
+    // In version 2.2 the bit means compression, for which no method was ever defined: such a tag
+    // is not read.
+    if (majorVersion == 2 && (flags & extendedHeaderFlag)) return false;
 
     uint32_t tagSize = (uint32_t(header[7] & 0x7F) << 14) | (uint32_t(header[8] & 0x7F) << 7) |
                        uint32_t(header[9] & 0x7F);
@@ -109,7 +185,10 @@ bool readId3v2(FILE *file, char *title, char *artist, char *album, char *year, i
     // What a short file (or a read error) leaves unread stays zero.
     size_t bytesRead = fread(tag, 1, tagSize, file);
     (void)bytesRead;
-    walkFrames(tag, tagSize, header[majorVersionOffset], title, artist, album, year, track);
+    size_t length = tagSize;
+    if ((flags & unsynchronisationFlag) && majorVersion <= 3) length = resynchronise(tag, length);
+    walkFrames(tag, length, firstFrameOffset(tag, length, majorVersion, flags), majorVersion, title,
+               artist, album, year, track);
     free(tag);
     return true;
 }

@@ -1,6 +1,7 @@
 #include "vorbis_info.h"
 
 #include "open_file.h"
+#include "tag_text.h"
 
 #include <stdlib.h>
 #include <string.h>
@@ -13,8 +14,13 @@ namespace {
 // ends at the first lacing value below 255.
 enum {
     pageHeaderSize = 27,
+    headerTypeOffset = 5,
     granuleOffset = 6,
+    serialOffset = 14,
     segmentCountOffset = 26,
+    maxSegments = 255,
+    // Header type flag: the page's first packet continues one from the page before.
+    continuedPacket = 0x01,
     tailWindowSize = 16384,
     // The search for a page in the tail window starts here: the last 31 bytes are not tested.
     lastSearchPosition = tailWindowSize - 32,
@@ -84,15 +90,111 @@ bool readFirstPacket(FILE *file, const unsigned char *header, Packet *packet) {
     return true;
 }
 
-// The first packets of pages 1 and 2. Each must begin its page, so the identification packet
-// must be the only packet of page 1.
-bool readHeaderPackets(FILE *file, Packet *identification, Packet *comment) {
+// The first packet of page 1, which must be the page's only packet, and the header of page 2,
+// which must follow it directly.
+bool readIdentificationPacket(FILE *file, Packet *identification, unsigned char *page2Header) {
     unsigned char header[pageHeaderSize];
     if (!readPageHeader(file, header)) return false; // not an Ogg file, or an empty one
     if (!readFirstPacket(file, header, identification)) return false; // cut short, or no memory
     // More than one packet on page 1, a packet that spills onto page 2, or the file ends.
-    if (!readPageHeader(file, header)) return false;
-    return readFirstPacket(file, header, comment);
+    return readPageHeader(file, page2Header);
+}
+
+// The comment packet, read in order straight from the file, across as many pages as it spans:
+// a cover picture makes it hundreds of KB, so what no field needs is stepped over, not kept.
+// The packet ends at its first lacing value below 255, and where the stream breaks off: at
+// the end of the file, or at a page that does not continue it. Pages of other logical streams
+// (another serial number) are stepped over.
+struct PacketReader {
+    FILE *file;
+    uint32_t serial;
+    unsigned char lacing[maxSegments];
+    unsigned segmentCount, nextSegment;
+    uint32_t leftInRun; // bytes not read yet of the current run of segments on this page
+    bool lastRun;       // the current run ends the packet
+    bool ended;
+};
+
+// Reads the segment table of the page whose header was just read.
+void startPage(PacketReader &reader, const unsigned char *header) {
+    reader.segmentCount =
+        unsigned(fread(reader.lacing, 1, header[segmentCountOffset], reader.file));
+    reader.nextSegment = 0;
+    if (reader.segmentCount < header[segmentCountOffset]) reader.ended = true; // the file ends
+}
+
+void startPacketReader(PacketReader &reader, FILE *file, const unsigned char *page2Header) {
+    reader.file = file;
+    reader.serial = readLittleEndian32(page2Header + serialOffset);
+    reader.leftInRun = 0;
+    reader.lastRun = false;
+    reader.ended = false;
+    startPage(reader, page2Header);
+}
+
+// The next page of this stream that continues the packet; false where the stream breaks off.
+bool nextContinuationPage(PacketReader &reader) {
+    unsigned char header[pageHeaderSize];
+    for (;;) {
+        if (!readPageHeader(reader.file, header)) return false; // the file ends, or no page
+        if (readLittleEndian32(header + serialOffset) == reader.serial) break;
+        // Another stream's page: step over its segment table and data.
+        unsigned char lacing[maxSegments];
+        size_t count = fread(lacing, 1, header[segmentCountOffset], reader.file);
+        if (count < header[segmentCountOffset]) return false;
+        long dataSize = 0;
+        for (size_t index = 0; index < count; ++index) dataSize += lacing[index];
+        if (fseek(reader.file, dataSize, SEEK_CUR) != 0) return false;
+    }
+    if (!(header[headerTypeOffset] & continuedPacket)) return false; // a new packet begins
+    startPage(reader, header);
+    return !reader.ended;
+}
+
+// Makes bytes of the packet ready: the segments of a page up to the first below 255, or to the
+// page's end, make one run of bytes that lie together in the file. False at the packet's end.
+bool packetBytesReady(PacketReader &reader) {
+    while (!reader.ended && reader.leftInRun == 0) {
+        if (reader.lastRun) {
+            reader.ended = true;
+        } else if (reader.nextSegment < reader.segmentCount) {
+            unsigned char value = 255;
+            while (value == 255 && reader.nextSegment < reader.segmentCount) {
+                value = reader.lacing[reader.nextSegment++];
+                reader.leftInRun += value;
+            }
+            reader.lastRun = value < 255;
+        } else if (!nextContinuationPage(reader)) {
+            reader.ended = true;
+        }
+    }
+    return !reader.ended;
+}
+
+// Reads (into bytes) or steps over (bytes null) the next count bytes of the packet. False when
+// the packet or the file ends first.
+bool takePacketBytes(PacketReader &reader, unsigned char *bytes, uint64_t count) {
+    while (count > 0) {
+        if (!packetBytesReady(reader)) return false;
+        uint32_t take = count < reader.leftInRun ? uint32_t(count) : reader.leftInRun;
+        bool taken = bytes ? fread(bytes, 1, take, reader.file) == take
+                           : fseek(reader.file, long(take), SEEK_CUR) == 0;
+        if (!taken) {
+            reader.ended = true; // the file ends inside the packet
+            return false;
+        }
+        if (bytes) bytes += take;
+        reader.leftInRun -= take;
+        count -= take;
+    }
+    return true;
+}
+
+bool takeLittleEndian32(PacketReader &reader, uint32_t *value) {
+    unsigned char bytes[4];
+    if (!takePacketBytes(reader, bytes, 4)) return false;
+    *value = readLittleEndian32(bytes);
+    return true;
 }
 
 // The last 16384 bytes of the file (all of a shorter file, the rest left zero) and the file
@@ -177,7 +279,8 @@ struct VorbisFields {
     int32_t *track;
 };
 
-// Stores one comment, copied into a NUL-terminated text, into the field its name selects.
+// Stores one comment, copied into a NUL-terminated text, into the field its name selects. Values
+// are UTF-8, converted into host text.
 void storeComment(const char *comment, const VorbisFields &fields) {
     struct TextField {
         const char *prefix;
@@ -189,8 +292,9 @@ void storeComment(const char *comment, const VorbisFields &fields) {
                                {"YEAR=", fields.year}};
     for (const TextField &text : texts) {
         if (startsWithIgnoringCase(comment, text.prefix)) {
-            strncpy(text.field, comment + strlen(text.prefix), fieldLength);
-            text.field[fieldLength] = '\0';
+            const char *value = comment + strlen(text.prefix);
+            convertTagText(text.field, fieldLength, reinterpret_cast<const unsigned char *>(value),
+                           strlen(value), tagTextUtf8);
             return;
         }
     }
@@ -200,55 +304,42 @@ void storeComment(const char *comment, const VorbisFields &fields) {
 }
 
 // Walks the comments of the comment header in packet order; a later comment of a name replaces
-// an earlier one. Lengths and counts come from the file: the walk ends at the first one that
-// reaches past the packet, keeping what was stored before it. That is also where a comment
-// header that continues onto the next page is cut.
-void readComments(const Packet &packet, const VorbisFields &fields) {
-    const unsigned char *bytes = packet.bytes;
-    size_t length = packet.length;
-    size_t at = headerTagLength;
-    if (length - at < 4) return; // no vendor string length
-    uint32_t vendorLength = readLittleEndian32(bytes + at);
-    at += 4;
-    if (vendorLength > length - at) return; // the vendor string runs past the packet
-    at += vendorLength;
-    if (length - at < 4) return; // no comment count
-    uint32_t count = readLittleEndian32(bytes + at);
-    at += 4;
+// an earlier one. Lengths and counts come from the file: the walk ends where the packet ends,
+// keeping what was stored before. Of each comment the first 255 bytes are read, the rest is
+// stepped over. False when the packet is no comment header.
+bool readComments(PacketReader &reader, const VorbisFields &fields) {
+    unsigned char type[headerTagLength];
+    if (!takePacketBytes(reader, type, sizeof type) || type[0] != commentType ||
+        memcmp(type + 1, "vorbis", 6) != 0)
+        return false; // page 2 holds no comment header
+    uint32_t vendorLength = 0, count = 0;
+    if (!takeLittleEndian32(reader, &vendorLength) ||
+        !takePacketBytes(reader, nullptr, vendorLength) || !takeLittleEndian32(reader, &count))
+        return true; // no comments
     // Each comment takes at least its 4-byte length, so a huge count ends with the packet.
     for (uint32_t index = 0; index < count; ++index) {
-        if (length - at < 4) return; // no room for the next comment's length
-        uint32_t commentLength = readLittleEndian32(bytes + at);
-        at += 4;
-        size_t copyLength =
+        uint32_t commentLength = 0;
+        if (!takeLittleEndian32(reader, &commentLength)) break;
+        uint32_t copyLength =
             commentLength < commentCopySize - 1 ? commentLength : commentCopySize - 1;
-        if (copyLength > length - at) return; // the comment is cut off by the packet's end
-        char copy[commentCopySize];
-        size_t copied = 0;
-        for (; copied < copyLength && bytes[at + copied] != 0; ++copied)
-            copy[copied] = char(bytes[at + copied]);
-        copy[copied] = '\0';
-        storeComment(copy, fields);
-        if (commentLength > length - at) return; // nothing of a next comment lies in the packet
-        at += commentLength;
+        unsigned char copy[commentCopySize];
+        if (!takePacketBytes(reader, copy, copyLength)) break; // cut off by the packet's end
+        copy[copyLength] = 0; // a NUL inside the comment ends it earlier
+        storeComment(reinterpret_cast<const char *>(copy), fields);
+        if (!takePacketBytes(reader, nullptr, commentLength - copyLength)) break;
     }
+    return true;
 }
 
-// Tests both header packets and fills every output from them and the tail window.
-int32_t readFromHeaders(const Packet &identification, const Packet &comment,
-                        const unsigned char *tail, uint64_t fileSize, const VorbisFields &fields,
-                        char *bitrate, char *duration) {
-    if (!isVorbisHeader(identification, identificationType)) return 0; // not a Vorbis stream
-    if (identification.length < identificationFieldsEnd) return 0;     // too short for its rates
-    if (!isVorbisHeader(comment, commentType)) return 0; // page 2 holds no comment header
+// Bitrate and duration texts from the identification header and the tail window.
+void formatStreamTexts(const Packet &identification, const unsigned char *tail, uint64_t fileSize,
+                       char *bitrate, char *duration) {
     uint32_t sampleRate = readLittleEndian32(identification.bytes + sampleRateOffset);
     uint32_t nominalBitrate = readLittleEndian32(identification.bytes + nominalBitrateOffset);
 
     uint32_t sampleCount = 0;
     if (!findLastGranule(tail, &sampleCount))
         sampleCount = estimateSampleCount(fileSize, nominalBitrate, sampleRate);
-
-    readComments(comment, fields);
 
     // Kilobits of 1024 bits, rounded up; the sum is taken in 32 bits, so the values that mean
     // "no nominal bitrate" (-1 and its neighbours) come out as 0.
@@ -257,6 +348,21 @@ int32_t readFromHeaders(const Packet &identification, const Packet &comment,
     // Minutes and seconds; no hours part. A sample rate of 0 gives no time at all.
     uint32_t seconds = sampleRate != 0 ? sampleCount / sampleRate : 0;
     snprintf(duration, textSize, "%u:%02u", unsigned(seconds / 60), unsigned(seconds % 60));
+}
+
+// Everything after the file is open: the two header packets, the comments, the tail window.
+int32_t readOpenStream(FILE *file, Packet *identification, unsigned char *tail,
+                       const VorbisFields &fields, char *bitrate, char *duration) {
+    unsigned char page2Header[pageHeaderSize];
+    if (!readIdentificationPacket(file, identification, page2Header)) return 0;
+    if (!isVorbisHeader(*identification, identificationType)) return 0; // not a Vorbis stream
+    if (identification->length < identificationFieldsEnd) return 0;     // too short for its rates
+    PacketReader comment;
+    startPacketReader(comment, file, page2Header);
+    if (!readComments(comment, fields)) return 0;
+    uint64_t fileSize = 0;
+    readTailWindow(file, tail, &fileSize);
+    formatStreamTexts(*identification, tail, fileSize, bitrate, duration);
     return 1;
 }
 
@@ -268,21 +374,11 @@ int32_t readVorbisStream(FILE *file, char *title, char *artist, char *album, cha
     title[0] = artist[0] = album[0] = year[0] = bitrate[0] = duration[0] = '\0';
 
     Packet identification = {nullptr, 0};
-    Packet comment = {nullptr, 0};
     unsigned char tail[tailWindowSize];
-    uint64_t fileSize = 0;
-    bool read = readHeaderPackets(file, &identification, &comment);
-    if (read) readTailWindow(file, tail, &fileSize);
+    const VorbisFields fields = {title, artist, album, year, track};
+    int32_t result = readOpenStream(file, &identification, tail, fields, bitrate, duration);
     fclose(file);
-
-    int32_t result = 0;
-    if (read) {
-        const VorbisFields fields = {title, artist, album, year, track};
-        result =
-            readFromHeaders(identification, comment, tail, fileSize, fields, bitrate, duration);
-    }
     free(identification.bytes);
-    free(comment.bytes);
     return result;
 }
 

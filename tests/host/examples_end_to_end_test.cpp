@@ -4,6 +4,7 @@
 // in scan order.
 #include "host/json_reader.h"
 #include "host/run_disclist.h"
+#include "support/host_text.h"
 #include "support/scratch_directory.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +57,17 @@ TEST(ExamplesEndToEnd, RenamersThenQuorrelRenameAndNumberTheSampleTree) {
     for (size_t i = 0; i < firstEntries.size(); ++i)
         EXPECT_EQ(firstEntries[i], listing["entries"].items[i]["name"].text);
 
+    // Tags in other alphabets than ASCII: their texts reach the names converted into host text.
+    const std::string cafe = hostText("Caf\xC3\xA9 du Port - Zo\xC3\xAB et les Mouettes",
+                                      "Caf\xE9 du Port - Zo\xEB et les Mouettes");
+    const std::string strasse = hostText("Stra\xC3\x9F"
+                                         "e im Regen - J\xC3\xB6rg \xC3\x96lmann",
+                                         "Stra\xDF"
+                                         "e im Regen - J\xF6rg \xD6lmann");
+    const std::string cancion = hostText("Canci\xC3\xB3n del Mar - Los A\xC3\xB1os Luz",
+                                         "Canci\xF3n del Mar - Los A\xF1os Luz");
+    const std::string painting =
+        hostText("H\xC3\xB6hlenmalerei - The Ogglodytes", "H\xF6hlenmalerei - The Ogglodytes");
     const std::map<std::string, std::string> renamed = {
         {"Morning Light - The Quiet Rooms", "0:02"}, // ID3v1
         {"Second Street - The Quiet Rooms", "0:03"}, // ID3v2.3, VBR
@@ -67,6 +79,10 @@ TEST(ExamplesEndToEnd, RenamersThenQuorrelRenameAndNumberTheSampleTree) {
         {"Discovering Fire - The Ogglodytes", "0:08"}, // lower-case Vorbis comments
         {"Live/Encore - The Ogglodytes", "0:06"},      // ".OGG"
         {"Live/Bonus/Hidden Track - The Ogglodytes", "0:04"},
+        {cafe, "0:02"},     // ID3v2.3 in UTF-16
+        {strasse, "0:02"},  // ID3v2.4 in UTF-8
+        {cancion, "0:02"},  // ID3v1 in Latin-1
+        {painting, "0:05"}, // Vorbis comments in UTF-8
     };
     for (const auto &file : renamed) {
         auto found = files.find(file.first);
@@ -76,7 +92,8 @@ TEST(ExamplesEndToEnd, RenamersThenQuorrelRenameAndNumberTheSampleTree) {
     // No tagged file keeps its name on disk.
     for (const char *old :
          {"01-morning.mp3", "02-street.mp3", "03-boats.mp3", "Live/encore.mp3", "cave_song.ogg",
-          "fire.ogg", "Live/encore.OGG", "Live/Bonus/hidden_track.ogg"})
+          "fire.ogg", "Live/encore.OGG", "Live/Bonus/hidden_track.ogg", "04-cafe.mp3",
+          "05-strasse.mp3", "06-cancion.mp3", "cave_painting.ogg"})
         EXPECT_EQ(files.count(old), 0u) << old;
     // A title of one space, no title, an Opus stream: tesmer leaves the host's size texts.
     for (const char *kept : {"blank_title.ogg", "no_title.ogg", "voice_memo.ogg"}) {

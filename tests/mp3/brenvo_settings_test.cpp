@@ -97,7 +97,7 @@ TEST_F(Brenvo, OnlySomeValuesPresent) {
 // A stored template without a NUL in its 256 bytes, or one larger than its field, never lets
 // a template run past its field.
 TEST_F(Brenvo, OversizedTemplatesStayInTheirFields) {
-    key.setBinary("string", Bytes(256, 'n'), REG_SZ);
+    key.setUnterminatedText("string", Bytes(256, 'n'));
     Bytes large(400, 'c');
     large.back() = 0;
     key.setBinary("commstring", large, REG_SZ);

@@ -2,6 +2,7 @@
 
 #include "reader_fields.h"
 #include "scratch_file.h"
+#include "support/host_text.h"
 
 #include <gtest/gtest.h>
 
@@ -23,24 +24,46 @@ Bytes operator+(Bytes a, const Bytes &b) {
     return a;
 }
 
-// Version 2.3 frame: identifier, size as a plain 32-bit big-endian number, two flag bytes.
-Bytes frame23(const char *id, const Bytes &body, uint32_t size) {
+// A text frame's body in another encoding: the encoding byte, then the text's bytes as given.
+Bytes encoded(uint8_t encoding, const Bytes &textBytes) {
+    Bytes bytes = {encoding};
+    return bytes + textBytes;
+}
+
+// Unsynchronisation as a writer applies it: a 0x00 after every 0xFF.
+Bytes unsynchronised(const Bytes &bytes) {
+    Bytes out;
+    for (uint8_t byte : bytes) {
+        out.push_back(byte);
+        if (byte == 0xFF) out.push_back(0x00);
+    }
+    return out;
+}
+
+// Version 2.3 frame: identifier, size as a plain 32-bit big-endian number, two flag bytes (the
+// second holds compression 0x80, encryption 0x40, grouping 0x20).
+Bytes frame23(const char *id, const Bytes &body, uint32_t size, uint8_t flags = 0) {
     Bytes bytes = textBytes(id);
     putBigEndian32(bytes, 4, size);
     bytes.resize(10);
+    bytes[9] = flags;
     return bytes + body;
 }
 Bytes frame23(const char *id, const Bytes &body) {
     return frame23(id, body, uint32_t(body.size()));
 }
 
-// Version 2.4 frame: the size as four 7-bit groups.
-Bytes frame24(const char *id, const Bytes &body) {
-    uint32_t size = uint32_t(body.size());
-    Bytes bytes = textBytes(id);
-    putBytes(bytes, 4,
-             {uint8_t(size >> 21 & 0x7F), uint8_t(size >> 14 & 0x7F), uint8_t(size >> 7 & 0x7F),
-              uint8_t(size & 0x7F), 0, 0});
+Bytes syncsafe(uint32_t size) {
+    return {uint8_t(size >> 21 & 0x7F), uint8_t(size >> 14 & 0x7F), uint8_t(size >> 7 & 0x7F),
+            uint8_t(size & 0x7F)};
+}
+
+// Version 2.4 frame: the size as four 7-bit groups, then the status and format flag bytes
+// (format: grouping 0x40, compression 0x08, encryption 0x04, unsynchronisation 0x02, data-length
+// indicator 0x01).
+Bytes frame24(const char *id, const Bytes &body, uint8_t formatFlags = 0) {
+    Bytes bytes = textBytes(id) + syncsafe(uint32_t(body.size()));
+    putBytes(bytes, 8, {0, formatFlags});
     return bytes + body;
 }
 
@@ -113,8 +136,103 @@ TEST(ReadId3v2, Tags) {
          "Pad", "", "", "", 0},
         {"flag 0x20 accepted", tag(3, 0x20, all23), true, "Title", "Artist", "Album", "1969", 3},
         {"flag 0x10 accepted", tag(4, 0x10, all23), true, "Title", "Artist", "Album", "1969", 3},
-        {"unsynchronisation refused", tag(3, 0x80, all23), false, "", "", "", "", 0},
-        {"extended header refused", tag(3, 0x40, all23), false, "", "", "", "", 0},
+        // Encodings, as the encoding byte declares them.
+        {"UTF-16 with a mark, also in the track",
+         tag(3, 0,
+             frame23("TIT2", encoded(1, {0xFF, 0xFE, 'C', 0, 0xE9, 0, 0, 0, 'x', 0})) +
+                 frame23("TRCK", encoded(1, {0xFF, 0xFE, '1', 0, '2', 0}))),
+         true, hostText("C\xC3\xA9", "C\xE9"), "", "", "", 12},
+        {"UTF-16 big-endian", tag(3, 0, frame23("TPE1", encoded(2, {0, 'O', 0, 0xD6}))), true, "",
+         hostText("O\xC3\x96", "O\xD6"), "", "", 0},
+        {"UTF-8 in a version 2.3 tag",
+         tag(3, 0,
+             frame23("TALB", encoded(3, textBytes("\xC3\x87"
+                                                  "a")))),
+         true, "", "",
+         hostText("\xC3\x87"
+                  "a",
+                  "\xC7"
+                  "a"),
+         "", 0},
+        {"an unknown encoding reads as Latin-1", tag(3, 0, frame23("TIT2", encoded(7, {0xE9}))),
+         true, hostText("\xC3\xA9", "\xE9"), "", "", "", 0},
+        // 100 characters of two bytes in UTF-8: 63 of them fit in 126 bytes.
+        {"UTF-16 text cut to 126 bytes of host text",
+         tag(3, 0,
+             frame23("TIT2", encoded(
+                                 1, Bytes{0xFF, 0xFE} +
+                                        [] {
+                                            Bytes units;
+                                            for (int i = 0; i < 100; ++i)
+                                                units.insert(units.end(), {0xE9, 0});
+                                            return units;
+                                        }()))),
+         true,
+         hostText(
+             [] {
+                 std::string text;
+                 for (int i = 0; i < 63; ++i) text += "\xC3\xA9";
+                 return text;
+             }(),
+             std::string(100, '\xE9')),
+         "", "", "", 0},
+        // Unsynchronisation: in versions 2.2 and 2.3 the whole tag, frame sizes included.
+        {"version 2.3 unsynchronised",
+         tag(3, 0x80,
+             unsynchronised(frame23("TXXX", Bytes(255, 0xFF)) + frame23("TIT2", text("\xFF\xE8")) +
+                            frame23("TPE1", text("Next")))),
+         true, hostText("\xC3\xBF\xC3\xA8", "\xFF\xE8"), "Next", "", "", 0},
+        {"version 2.2 unsynchronised",
+         tag(2, 0x80,
+             unsynchronised(frame22("TT2", text("\xFF\xE8")) + frame22("TP1", text("Two")))),
+         true, hostText("\xC3\xBF\xC3\xA8", "\xFF\xE8"), "Two", "", "", 0},
+        // Version 2.4: only a frame flagged 0x02; an unflagged UTF-16 "\xFF" is FF 00 and stays.
+        {"version 2.4 unsynchronised frame",
+         tag(4, 0x80,
+             frame24("TIT2", unsynchronised(text("\xFF\xE8")), 0x02) +
+                 frame24("TPE1", encoded(1, {0xFF, 0xFE, 0xFF, 0x00, 'x', 0}))),
+         true, hostText("\xC3\xBF\xC3\xA8", "\xFF\xE8"), hostText("\xC3\xBFx", "\xFFx"), "", "", 0},
+        // Extended headers: version 2.3 gives the size without its own 4 bytes, version 2.4 with.
+        {"version 2.3 extended header", tag(3, 0x40, Bytes{0, 0, 0, 6, 0, 0, 0, 0, 0, 0} + all23),
+         true, "Title", "Artist", "Album", "1969", 3},
+        {"version 2.3 extended header with a checksum",
+         tag(3, 0x40, Bytes{0, 0, 0, 10, 0x80, 0, 0, 0, 0, 0, 0x12, 0x34, 0x56, 0x78} + all23),
+         true, "Title", "Artist", "Album", "1969", 3},
+        {"version 2.4 extended header",
+         tag(4, 0x40, syncsafe(6) + Bytes{1, 0} + frame24("TIT2", text("Four"))), true, "Four", "",
+         "", "", 0},
+        {"version 2.3 unsynchronised with an extended header",
+         tag(3, 0xC0,
+             unsynchronised(Bytes{0, 0, 0, 6, 0, 0, 0, 0, 0, 0xFF} + frame23("TIT2", text("U")))),
+         true, "U", "", "", "", 0},
+        {"version 2.2 compression refused", tag(2, 0x40, frame22("TT2", text("T2"))), false, "", "",
+         "", "", 0},
+        // Version 2.4 format flags.
+        {"data-length indicator and grouping byte stepped over",
+         tag(4, 0,
+             frame24("TIT2", syncsafe(5) + text("Four"), 0x01) +
+                 frame24("TPE1", Bytes{0x21} + text("Grouped"), 0x40) +
+                 frame24("TALB", Bytes{0x21} + syncsafe(5) + text("Both"), 0x41)),
+         true, "Four", "Grouped", "Both", "", 0},
+        {"compressed and encrypted frames skipped",
+         tag(4, 0,
+             frame24("TIT2", text("Plain")) + frame24("TIT2", syncsafe(9) + text("zip"), 0x09) +
+                 frame24("TIT2", Bytes{0x80} + text("secret"), 0x04)),
+         true, "Plain", "", "", "", 0},
+        {"version 2.3 compressed and encrypted frames skipped",
+         tag(3, 0,
+             frame23("TPE1", text("Plain")) + frame23("TPE1", text("zip"), 4, 0x80) +
+                 frame23("TPE1", text("secret"), 7, 0x40) +
+                 frame23("TALB", Bytes{0x21} + text("Grouped"), 9, 0x20)),
+         true, "", "Plain", "Grouped", "", 0},
+        // The year: "TDRC" gives its first four characters; a later frame replaces an earlier.
+        {"TDRC", tag(4, 0, frame24("TDRC", text("2004-05-06T12:00"))), true, "", "", "", "2004", 0},
+        {"TDRC after TYER",
+         tag(3, 0, frame23("TYER", text("1999")) + frame23("TDRC", text("2001"))), true, "", "", "",
+         "2001", 0},
+        {"TYER after TDRC",
+         tag(4, 0, frame24("TDRC", text("2001-02")) + frame24("TYER", text("1999"))), true, "", "",
+         "", "1999", 0},
         {"TIT2 of 200 characters", tag(3, 0, frame23("TIT2", text(long200))), true,
          std::string(126, 'L'), "", "", "", 0},
         {"text ends at a zero byte", tag(3, 0, frame23("TIT2", text(std::string("Ti\0tle", 6)))),

@@ -4,6 +4,8 @@
 #include "mp3/id3v2.h"
 #include "mp3/mpeg_stream_info.h"
 
+#include "support/host_text.h"
+
 #include <gtest/gtest.h>
 
 #include <math.h>
@@ -48,10 +50,54 @@ TEST(RealFiles, TagsAndStreams) {
          "1999", 7, "32Kbps", 2.084},
         {"id3v23-long-frame.mp3", version2, "Title After Comment", "Long Frame Artist",
          "Album Three", "2003", 4, "32Kbps", 2.06375},
-        // Version 2.4 keeps the year in "TDRC", which the reader does not know.
-        {"id3v24.mp3", version2, std::string(126, 'T'), "Four Artist", "Four Album", "", 9,
+        // Version 2.4 keeps the year in "TDRC".
+        {"id3v24.mp3", version2, std::string(126, 'T'), "Four Artist", "Four Album", "2004", 9,
          "48Kbps", 2.052},
         {"id3v2-picture.mp3", version2, "Picture Title", "Picture Artist", "", "", 0, "VBR", 2.052},
+        // Non-ASCII texts as mutagen reads them, in host text.
+        {"id3v23-utf16.mp3", version2, hostText("Caf\xC3\xA9", "Caf\xE9"),
+         hostText("J\xC3\xB6rg \xC3\x96lmann", "J\xF6rg \xD6lmann"),
+         hostText("\xC3\x87"
+                  "a ira",
+                  "\xC7"
+                  "a ira"),
+         "2005", 3, "48Kbps", 2.052},
+        {"id3v24-utf8.mp3", version2,
+         hostText("Na\xC3\xAFve Stra\xC3\x9F"
+                  "e \xE6\x97\xA5\xE6\x9C\xAC",
+                  "Na\xEFve Stra\xDF"
+                  "e ??"),
+         hostText("Zo\xC3\xAB \xC3\x85ngstr\xC3\xB6m", "Zo\xEB \xC5ngstr\xF6m"),
+         hostText("\xC3\x9Cn\xC3\xAF"
+                  "code",
+                  "\xDCn\xEF"
+                  "code"),
+         "2011", 6, "48Kbps", 2.052},
+        {"lame-utf16.mp3", version2,
+         hostText("\xC3\x9C"
+                  "ber Caf\xC3\xA9",
+                  "\xDC"
+                  "ber Caf\xE9"),
+         hostText("J\xC3\xB6rg \xC3\x96lmann", "J\xF6rg \xD6lmann"),
+         hostText("\xC3\x87"
+                  "a ira",
+                  "\xC7"
+                  "a ira"),
+         "2006", 5, "48Kbps", 2.052},
+        {"id3v1-latin1.mp3", version1, hostText("Caf\xC3\xA9 au lait", "Caf\xE9 au lait"),
+         hostText("J\xC3\xB6rg \xC3\x96lmann", "J\xF6rg \xD6lmann"),
+         hostText("\xC3\x87"
+                  "a ira",
+                  "\xC7"
+                  "a ira"),
+         "2009", 2, "48Kbps", 2.052},
+        // id3lib: an unsynchronised tag (0xFF 0xE8 in the title), and an extended header.
+        {"id3lib-unsync.mp3", version2,
+         hostText("Na\xC3\xAFvet\xC3\xA9 \xC3\xBF\xC3\xA8", "Na\xEFvet\xE9 \xFF\xE8"),
+         "Unsync Artist", "Unsync Album", "2007", 0, "48Kbps", 2.052},
+        {"id3lib-extended.mp3", version2, "Extended Title",
+         hostText("J\xC3\xB6rg \xC3\x96lmann", "J\xF6rg \xD6lmann"), "Extended Album", "2008", 0,
+         "48Kbps", 2.052},
     };
     for (const RealFile &f : files) {
         std::string path = std::string(DISCLIST_TEST_DATA) + "/" + f.name;

@@ -1,5 +1,6 @@
 #include "ogg/ogg_builder.h"
 #include "ogg/vorbis_reader.h"
+#include "support/host_text.h"
 #include "support/scratch_directory.h"
 
 #include <gtest/gtest.h>
@@ -290,10 +291,17 @@ TEST_F(VorbisInfo, CommentsFillTheirFields) {
          std::string(64, 'q'),
          "",
          0},
-        {"values are bytes, unconverted",
-         {"TITLE=Caf\xc3\xa9", "ARTIST=%title%"},
-         "Caf\xc3\xa9",
+        {"values are UTF-8, converted into host text",
+         {"TITLE=Caf\xc3\xa9", "ARTIST=%title%", "ALBUM=bad \xff\xc3 UTF-8"},
+         hostText("Caf\xc3\xa9", "Caf\xe9"),
          "%title%",
+         "bad ?? UTF-8",
+         "",
+         0},
+        {"64 bytes that end before a character that does not fit",
+         {"TITLE=" + std::string(63, 'a') + "\xc3\xa9"},
+         hostText(std::string(63, 'a'), std::string(63, 'a') + "\xe9"),
+         "",
          "",
          "",
          0},
@@ -377,32 +385,52 @@ TEST_F(VorbisInfo, CommentWalkStaysInsideThePacket) {
             {"a comment header cut inside its comment count", withComments(empty), "", ""});
     }
     {
-        // A comment header that continues on page 3 is read as far as page 2 holds it (510
-        // bytes here): the picture's first 255 bytes are there, the comments after it are not.
-        Bytes comments = commentHeader(
-            {"TITLE=Early", "METADATA_BLOCK_PICTURE=" + std::string(900, 'p'), "ARTIST=Late"});
-        Bytes file = page({id}, 0, 0, false, 2);
-        append(file, page({Bytes(comments.begin(), comments.begin() + 510)}, 0, 1, true));
-        append(file, rawPage(lacing(comments.size() - 510),
-                             Bytes(comments.begin() + 510, comments.end()), 0, 2, 1));
-        cases.push_back({"comment header continued on page 3", file, "Early", ""});
-    }
-    {
-        // A title whose bytes straddle the end of page 2 is not taken in part.
+        // A comment header that goes on to further pages is read across them to its end: the
+        // picture is stepped over, the comments after it are read. Page 2 ends 5 bytes into the
+        // title; the title's page 3 comes after a page of another stream (another serial
+        // number), and the artist lies on page 4.
         const std::string before = "ARTIST=Before";
-        const size_t titleAt = 505; // where the title's bytes start, 5 bytes before the cut
+        const size_t titleAt = 505;
         const size_t fillerLength = titleAt - (firstComment + 4 + before.size() + 4 + 4);
         Bytes comments =
-            commentHeader({before, "X=" + std::string(fillerLength - 2, 'f'), "TITLE=Straddling"});
+            commentHeader({before, "X=" + std::string(fillerLength - 2, 'f'), "TITLE=Straddling",
+                           "METADATA_BLOCK_PICTURE=" + std::string(2000, 'p'), "ARTIST=Late"});
         const Bytes title = {'T', 'I', 'T', 'L', 'E', '='};
         EXPECT_EQ(std::search(comments.begin(), comments.end(), title.begin(), title.end()) -
                       comments.begin(),
                   long(titleAt));
+        const auto part = [&](size_t from, size_t to) {
+            return Bytes(comments.begin() + long(from), comments.begin() + long(to));
+        };
+        Bytes otherStream = rawPage({20}, Bytes(20, 'o'), 0, 0, 1);
+        otherStream[14] = 0x99; // serial number
         Bytes file = page({id}, 0, 0, false, 2);
-        append(file, page({Bytes(comments.begin(), comments.begin() + 510)}, 0, 1, true));
-        append(file, rawPage(lacing(comments.size() - 510),
-                             Bytes(comments.begin() + 510, comments.end()), 0, 2, 1));
-        cases.push_back({"title cut by the end of page 2", file, "", "Before"});
+        append(file, page({part(0, 510)}, 0, 1, true));
+        append(file, otherStream);
+        append(file, rawPage(lacing(1020, true), part(510, 1530), 0, 2, 1));
+        append(file, rawPage(lacing(comments.size() - 1530), part(1530, comments.size()), 0, 3, 1));
+        cases.push_back({"comment header across four pages", file, "Straddling", "Late"});
+
+        // The same header where page 3 does not say that it continues the packet (header type
+        // 0): the stream breaks off there, and the title cut by the end of page 2 is not taken.
+        Bytes broken = page({id}, 0, 0, false, 2);
+        append(broken, page({part(0, 510)}, 0, 1, true));
+        append(broken, rawPage(lacing(comments.size() - 510), part(510, comments.size()), 0, 2, 0));
+        cases.push_back({"a page that does not continue the header", broken, "", "Before"});
+
+        // The file ends inside page 3's data: what lies before the end is read.
+        Bytes cut = page({id}, 0, 0, false, 2);
+        append(cut, page({part(0, 510)}, 0, 1, true));
+        append(cut, rawPage(lacing(comments.size() - 510), part(510, comments.size()), 0, 2, 1));
+        cut.resize(cut.size() - 40);
+        cases.push_back({"the file ends on page 3", cut, "Straddling", "Before"});
+
+        // The file ends inside page 3's segment table.
+        Bytes cutTable = page({id}, 0, 0, false, 2);
+        append(cutTable, page({part(0, 510)}, 0, 1, true));
+        Bytes page3 = rawPage(lacing(comments.size() - 510), part(510, comments.size()), 0, 2, 1);
+        append(cutTable, Bytes(page3.begin(), page3.begin() + 28));
+        cases.push_back({"the file ends in page 3's segment table", cutTable, "", "Before"});
     }
     {
         // The file ends inside the comment packet: the comments that were read count.

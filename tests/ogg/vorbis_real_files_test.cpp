@@ -1,6 +1,7 @@
 // Files made by real encoders (tests/data/README.md says how), checked against what peer tools
 // report for them (tests/data/ogg_peer.tsv).
 #include "ogg/vorbis_reader.h"
+#include "support/host_text.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,7 @@ std::string minutesAndSeconds(double seconds) {
 
 TEST(VorbisRealFiles, DurationMatchesThePeerTool) {
     std::vector<PeerRecord> records = peerRecords();
-    ASSERT_EQ(records.size(), 6u) << "tests/data/ogg_peer.tsv not found or incomplete";
+    ASSERT_EQ(records.size(), 8u) << "tests/data/ogg_peer.tsv not found or incomplete";
     for (const PeerRecord &record : records) {
         SCOPED_TRACE(record.file);
         VorbisRead got = readVorbisFile(dataDir + "/" + record.file);
@@ -59,7 +60,7 @@ TEST(VorbisRealFiles, DurationMatchesThePeerTool) {
 
 struct TagCase {
     const char *file;
-    const char *title, *artist, *album, *year;
+    std::string title, artist, album, year;
     int32_t track;
     const char *bitrate;
 };
@@ -71,9 +72,21 @@ TEST(VorbisRealFiles, CommentsAndBitrate) {
         {"vorbis_lower_case.ogg", "lower case", "quiet band", "small", "", 7, "63Kbps"},
         {"vorbis_space_title.ogg", " ", "The Band", "", "", 0, "16Kbps"},
         {"vorbis_untitled.ogg", "", "The Band", "Red Album", "", 0, "16Kbps"},
-        // The 70000-byte comment fills page 2 and goes on to page 3: the artist after it is not
-        // on page 2, so it is not read.
-        {"vorbis_long_comment.ogg", "Long Comment", "", "", "", 0, "16Kbps"},
+        // The 70000-byte comment fills page 2 and goes on to page 3, where the artist is.
+        {"vorbis_long_comment.ogg", "Long Comment", "After The Long One", "", "", 0, "16Kbps"},
+        {"vorbis_title_after_large_comment.ogg", "After The Large Comment",
+         hostText("Zo\xC3\xAB \xC3\x85ngstr\xC3\xB6m", "Zo\xEB \xC5ngstr\xF6m"), "", "", 0,
+         "16Kbps"},
+        // vorbiscomment's UTF-8, as mutagen reads it, in host text.
+        {"vorbis_non_ascii.ogg",
+         hostText("\xC3\x87"
+                  "a ira, Stra\xC3\x9F"
+                  "e",
+                  "\xC7"
+                  "a ira, Stra\xDF"
+                  "e"),
+         hostText("Zo\xC3\xAB \xC3\x85ngstr\xC3\xB6m", "Zo\xEB \xC5ngstr\xF6m"),
+         hostText("\xE6\x97\xA5\xE6\x9C\xAC\xE3\x81\xAE\xE6\xAD\x8C", "????"), "", 4, "16Kbps"},
     };
     for (const TagCase &c : cases) {
         SCOPED_TRACE(c.file);

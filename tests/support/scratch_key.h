@@ -29,6 +29,15 @@ struct ScratchKey {
     void setBinary(const char *name, const std::vector<BYTE> &bytes, DWORD type = REG_BINARY) {
         RegSetValueExA(key, name, 0, type, bytes.data(), static_cast<DWORD>(bytes.size()));
     }
+    // A REG_SZ value of exactly bytes.size() bytes with no NUL among them. RegSetValueExA
+    // stores one byte more when a NUL follows the data in the caller's memory (Windows does so
+    // for callers that left the terminator out of the count, and Wine too), so the bytes are
+    // passed with a byte other than NUL behind them.
+    void setUnterminatedText(const char *name, std::vector<BYTE> bytes) {
+        DWORD size = static_cast<DWORD>(bytes.size());
+        bytes.push_back('x');
+        RegSetValueExA(key, name, 0, REG_SZ, bytes.data(), size);
+    }
     void setDword(const char *name, DWORD value) {
         RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE *>(&value),
                        sizeof value);

@@ -1,15 +1,19 @@
-# Checks the export and import tables of a module of the Windows build, as objdump -p prints
-# them:
+# Checks the export, import and resource tables of a module of a Windows build, as objdump -p
+# prints them:
 #
-#   cmake -DOBJDUMP=... -DMODULE=quorrel.dll [-DEXPORTS=A,B,...] -P check-dll-tables.cmake
+#   cmake -DOBJDUMP=... -DMODULE=quorrel.dll -DFORMAT=pei-i386|pei-x86-64 [-DEXPORTS=A,B,...]
+#         [-DDIALOGS=101,...] -P check-dll-tables.cmake
 #
+# FORMAT is the module's file format: 32-bit x86 (pei-i386) or x86-64 (pei-x86-64).
 # With EXPORTS, the module must export exactly those names, by name, undecorated (a plain
 # cdecl name has neither a leading '_' nor an '@' suffix), and nothing by ordinal only.
 # Always, every DLL that the module imports must be a system DLL of a plain Windows
-# installation: the C and C++ runtimes and libgcc are linked in, not imported.
+# installation: the C and C++ runtimes and libgcc are linked in, not imported. Both widths of
+# Windows give their system DLLs the same names. With DIALOGS, the module's resources must
+# hold a dialog template (resource type 5) under each of those numeric IDs.
 cmake_minimum_required(VERSION 3.20)
 
-foreach(var OBJDUMP MODULE)
+foreach(var OBJDUMP MODULE FORMAT)
     if(NOT DEFINED ${var})
         message(FATAL_ERROR "check-dll-tables: ${var} not given")
     endif()
@@ -25,8 +29,9 @@ endif()
 get_filename_component(module_name ${MODULE} NAME)
 
 set(problems "")
-if(NOT dump MATCHES "file format pei-i386")
-    list(APPEND problems "not a 32-bit x86 PE module")
+if(NOT dump MATCHES "file format ${FORMAT}\n")
+    string(REGEX MATCH "file format [^\n]+" format "${dump}")
+    list(APPEND problems "not a ${FORMAT} module (${format})")
 endif()
 
 # Imports: one "DLL Name: X.dll" line per imported DLL.
@@ -88,12 +93,47 @@ if(DEFINED EXPORTS)
     endif()
 endif()
 
+if(DEFINED DIALOGS)
+    # The resource tree, one "Entry: ID: 0x..." line per node, indented by its level: three
+    # spaces after the offset for a type, five for a name under it, seven for a language.
+    set(dialogs "")
+    string(FIND "${dump}" "The .rsrc Resource Directory section:" at)
+    if(NOT at EQUAL -1)
+        string(SUBSTRING "${dump}" ${at} -1 rsrc)
+        string(REGEX MATCHALL "\n[0-9a-f]+ +Entry: ID: 0x[0-9a-f]+" entries "${rsrc}")
+        set(type "")
+        foreach(entry ${entries})
+            string(REGEX REPLACE "^\n[0-9a-f]+( +)Entry: ID: 0x([0-9a-f]+)$" "\\1;\\2" parts
+                                 "${entry}")
+            list(GET parts 0 indent)
+            list(GET parts 1 hex)
+            math(EXPR id "0x${hex}")
+            string(LENGTH "${indent}" level)
+            if(level EQUAL 3)
+                set(type ${id})
+            elseif(level EQUAL 5 AND type EQUAL 5)
+                list(APPEND dialogs ${id})
+            endif()
+        endforeach()
+    endif()
+    string(REPLACE "," ";" DIALOGS "${DIALOGS}")
+    foreach(id ${DIALOGS})
+        if(NOT id IN_LIST dialogs)
+            list(APPEND problems "has no dialog template ${id} (dialogs: ${dialogs})")
+        endif()
+    endforeach()
+endif()
+
 if(problems)
     list(JOIN problems "\n  " text)
     message(FATAL_ERROR "${module_name}:\n  ${text}\nexports: ${names}\nimports: ${imports}")
 endif()
+set(summary "${module_name} (${FORMAT}):")
 if(DEFINED EXPORTS)
-    message(STATUS "${module_name}: exports ${names}; imports ${imports}")
-else()
-    message(STATUS "${module_name}: imports ${imports}")
+    string(APPEND summary " exports ${names};")
 endif()
+string(APPEND summary " imports ${imports}")
+if(DEFINED DIALOGS)
+    string(APPEND summary "; dialogs ${dialogs}")
+endif()
+message(STATUS "${summary}")
