@@ -12,6 +12,7 @@
 #include "progress.h"
 #include "registry_tree.h"
 #include "scan.h"
+#include "settings_command.h"
 #include "settings_file.h"
 #include "sort.h"
 
@@ -33,6 +34,7 @@ void unloadAll(std::vector<Plugin> &plugins) {
 } // namespace
 
 int main(int argc, char **argv) {
+    if (isSettingsCommand(argc, argv)) return settingsCommandMain(argc, argv);
     Options options;
     std::string error;
     if (!parseOptions(argc, argv, &options, &error)) {

@@ -1,5 +1,7 @@
 #include "options.h"
 
+#include "option_word.h"
+
 #include <cstring>
 
 const char usageText[] =
@@ -7,6 +9,7 @@ const char usageText[] =
     "                [--set PLUGIN:VALUE=DATA]... [--no-save] [--sort none|name|size]\n"
     "                [--scan-order name|disk] [--format text|json|html] [--output FILE]\n"
     "                [--quiet] DIR\n"
+    "       disclist settings PLUGIN [--settings FILE] [--plugin-dir DIR]\n"
     "\n"
     "Scans DIR, runs the plug-ins over the listing in the order given, and prints it.\n"
     "  --plugin NAME|PATH     a plug-in: NAME is NAME.so (NAME.dll on Windows) in the\n"
@@ -27,7 +30,8 @@ const char usageText[] =
     "  --output FILE          write the listing to FILE (replaced whole, only when the run\n"
     "                         succeeds) instead of standard output\n"
     "  --quiet                no progress display on a terminal's standard error\n"
-    "  --help                 this text\n";
+    "  --help                 this text\n"
+    "The settings command shows the plug-in's settings dialog (disclist settings --help).\n";
 
 namespace {
 
@@ -81,29 +85,16 @@ bool parseOptions(int argc, char **argv, Options *options, std::string *error) {
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         std::string word = argv[i];
-        if (optionsEnded || word.size() < 2 || word[0] != '-') {
-            operands.push_back(word);
-            continue;
-        }
-        if (word == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        std::string name = word;
-        std::string argument;
-        bool hasArgument = false;
-        size_t equals = word.find('=');
-        if (word.compare(0, 2, "--") == 0 && equals != std::string::npos) {
-            name = word.substr(0, equals);
-            argument = word.substr(equals + 1);
-            hasArgument = true;
-        }
+        if (takeOperand(word, &optionsEnded, &operands)) continue;
+        OptionWord option = splitOptionWord(word);
+        const std::string &name = option.name;
+        std::string &argument = option.argument;
         if (name == "--help" || name == "-h") {
             options->help = true;
             continue;
         }
         if (name == "--no-save" || name == "--quiet") {
-            if (hasArgument) {
+            if (option.hasArgument) {
                 *error = name + " takes no argument";
                 return false;
             }
@@ -119,13 +110,7 @@ bool parseOptions(int argc, char **argv, Options *options, std::string *error) {
             *error = "unknown option " + name;
             return false;
         }
-        if (!hasArgument) {
-            if (i + 1 >= argc) {
-                *error = name + " needs an argument";
-                return false;
-            }
-            argument = argv[++i];
-        }
+        if (!takeOptionArgument(argc, argv, &i, &option, error)) return false;
         if (name == "--plugin") {
             if (argument.empty()) {
                 *error = "--plugin needs a name or a path";

@@ -109,18 +109,23 @@ bool loadPlugin(const std::string &argument, const std::string &pluginDirectory,
     return true;
 }
 
-bool runPlugin(const Plugin &plugin, FileList *root, const std::string &path, std::string *error,
-               std::string *warning) {
-    HKEY key = nullptr;
+bool openPluginKey(const Plugin &plugin, HKEY *key, std::string *error) {
     std::string keyPath = pluginKeyPath(plugin.name);
     LSTATUS status =
         RegCreateKeyExA(HKEY_CURRENT_USER, keyPath.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                        KEY_ALL_ACCESS, nullptr, &key, nullptr);
+                        KEY_ALL_ACCESS, nullptr, key, nullptr);
     if (status != ERROR_SUCCESS) {
         *error = "cannot open the settings key HKEY_CURRENT_USER\\" + keyPath + " (error " +
                  std::to_string(status) + ")";
         return false;
     }
+    return true;
+}
+
+bool runPlugin(const Plugin &plugin, FileList *root, const std::string &path, std::string *error,
+               std::string *warning) {
+    HKEY key = nullptr;
+    if (!openPluginKey(plugin, &key, error)) return false;
     FileFilterInfo info;
     std::memset(&info, 0, sizeof info);
     info.version = FILEFILTER_VERSION;

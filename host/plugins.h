@@ -32,6 +32,9 @@ std::string pluginKeyPath(const std::string &name);
 bool loadPlugin(const std::string &argument, const std::string &pluginDirectory, Plugin *plugin,
                 std::string *error);
 
+// Opens (creating it when missing) the plug-in's settings key under HKEY_CURRENT_USER.
+bool openPluginKey(const Plugin &plugin, HKEY *key, std::string *error);
+
 // Initializes the plug-in with its key, runs it over root with path as the root's path, and
 // uninitializes it. Fails only when the plug-in refuses the record; *warning is set when it
 // returns another listing than the one it was given (the host keeps its own).

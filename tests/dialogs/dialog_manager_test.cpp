@@ -5,7 +5,8 @@
 
 namespace {
 
-const int nameEdit = 1000, enableBox = 1007, commentEdit = 1013, titleButton = 1003;
+const int nameEdit = 1000, enableBox = 1007, commentEdit = 1013, titleButton = 1003,
+          trackButton = 1010;
 
 struct Recorder {
     BOOL initResult = FALSE;
@@ -118,6 +119,121 @@ TEST_F(DialogManager, KeyboardEnterEscapeAndTabToAPushButton) {
         for (WPARAM key : c.keys) steps.push_back([key](HWND) { pressKey(key); });
         EXPECT_EQ(open(steps), c.result) << c.name;
     }
+}
+
+// Alt with a letter, as the keyboard delivers it to the focused control.
+void pressAlt(char letter) {
+    PostMessageA(GetFocus(), WM_SYSCHAR, static_cast<unsigned char>(letter), 1 << 29);
+}
+// A character typed on the keyboard, through the modal loop like a key.
+void postChar(char character) {
+    PostMessageA(GetFocus(), WM_CHAR, static_cast<unsigned char>(character), 1);
+}
+// The Shift key held or let go, as the controls read it with GetKeyState.
+void holdShift(bool down) {
+#if defined(_WIN32)
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = down ? 0x80 : 0;
+    SetKeyboardState(keys);
+#else
+    PostMessageA(GetFocus(), down ? WM_KEYDOWN : WM_KEYUP, VK_SHIFT,
+                 down ? 1 : static_cast<LPARAM>(0xC0000001u));
+#endif
+}
+
+TEST_F(DialogManager, MnemonicsClickButtonsAndPassTheFocusOnFromStaticTexts) {
+    // The template's mnemonics: "&Enable...", "&Name:", "C&omment:", "&Title", "Trac&k",
+    // "&OK", "&Cancel". Alt+letter always looks for one; the letter alone only when the focus
+    // is on a control that takes no characters (not an edit).
+    struct Case {
+        const char *name;
+        int focus;    // the control that has the focus first
+        int disabled; // a control disabled first, or 0
+        std::function<void()> keys;
+        int focusAfter;       // 0: not checked
+        int clicked;          // the control whose BN_CLICKED reaches the dialog, or 0
+        const char *nameText; // the name edit's text afterwards
+    } cases[] = {
+        {"Alt+K in an edit clicks Trac&k", nameEdit, 0, [] { pressAlt('k'); }, 0, trackButton,
+         "abc"},
+        {"Alt+K, upper case", commentEdit, 0, [] { pressAlt('K'); }, 0, trackButton, "abc"},
+        {"K alone in an edit is typed", nameEdit, 0, [] { postChar('k'); }, nameEdit, 0, "k"},
+        {"K alone on the check box clicks Trac&k", enableBox, 0, [] { postChar('k'); }, 0,
+         trackButton, "abc"},
+        {"Alt+N passes the focus from &Name: to the name edit", commentEdit, 0,
+         [] { pressAlt('n'); }, nameEdit, 0, "abc"},
+        {"N alone on the check box does the same", enableBox, 0, [] { postChar('n'); }, nameEdit, 0,
+         "abc"},
+        {"Alt+O from the name edit reaches C&omment: first", nameEdit, 0, [] { pressAlt('o'); },
+         commentEdit, 0, "abc"},
+        {"Alt+E ticks the check box", nameEdit, 0, [] { pressAlt('e'); }, enableBox, enableBox,
+         "abc"},
+        {"a disabled Trac&k is skipped", nameEdit, trackButton, [] { pressAlt('k'); }, nameEdit, 0,
+         "abc"},
+        {"Alt with no mnemonic does nothing", nameEdit, 0, [] { pressAlt('z'); }, nameEdit, 0,
+         "abc"},
+    };
+    for (const Case &c : cases) {
+        recorder = Recorder();
+        bool wasChecked = true;
+        EXPECT_EQ(open({[&](HWND dialog) {
+                            SetDlgItemTextA(dialog, nameEdit, "abc");
+                            if (c.disabled) EnableWindow(item(dialog, c.disabled), FALSE);
+                            SetFocus(item(dialog, c.focus));
+                            select(dialog, nameEdit, 0, -1);
+                            wasChecked = checked(dialog, enableBox);
+                            recorder.commands.clear();
+                            c.keys();
+                        },
+                        [&](HWND dialog) {
+                            if (c.focusAfter) {
+                                EXPECT_EQ(GetFocus(), item(dialog, c.focusAfter));
+                            }
+                            std::vector<int> clicks;
+                            for (const auto &command : recorder.commands)
+                                if (command.second == BN_CLICKED) clicks.push_back(command.first);
+                            EXPECT_EQ(clicks,
+                                      c.clicked ? std::vector<int>{c.clicked} : std::vector<int>{});
+                            EXPECT_EQ(checked(dialog, enableBox),
+                                      c.clicked == enableBox ? !wasChecked : wasChecked);
+                            EXPECT_EQ(text(dialog, nameEdit), c.nameText);
+                            click(dialog, IDCANCEL);
+                        }}),
+                  IDCANCEL)
+            << c.name;
+    }
+}
+
+TEST_F(DialogManager, ShiftWithArrowsHomeAndEndSelectsInAnEdit) {
+    using Selection = std::pair<DWORD, DWORD>;
+    EXPECT_EQ(open({[](HWND dialog) {
+                        SetDlgItemTextA(dialog, nameEdit, "abcdef");
+                        SetFocus(item(dialog, nameEdit));
+                        select(dialog, nameEdit, 6, 6);
+                        holdShift(true);
+                        pressKey(VK_LEFT);
+                        pressKey(VK_LEFT);
+                    },
+                    [](HWND dialog) {
+                        EXPECT_EQ(selection(dialog, nameEdit), (Selection{4, 6}));
+                        pressKey(VK_HOME);
+                    },
+                    [](HWND dialog) {
+                        EXPECT_EQ(selection(dialog, nameEdit), (Selection{0, 6}));
+                        pressKey(VK_RIGHT);
+                    },
+                    [](HWND dialog) {
+                        EXPECT_EQ(selection(dialog, nameEdit), (Selection{1, 6}));
+                        holdShift(false);
+                        pressKey(VK_END);
+                    },
+                    [](HWND dialog) {
+                        EXPECT_EQ(selection(dialog, nameEdit), (Selection{6, 6}));
+                        EXPECT_EQ(text(dialog, nameEdit), "abcdef");
+                        click(dialog, IDCANCEL);
+                    }}),
+              IDCANCEL);
 }
 
 } // namespace

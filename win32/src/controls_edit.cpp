@@ -1,5 +1,7 @@
 // The "Edit" class, single-line: a text with a selection that runs from an anchor to the
-// caret. The selection stays while the edit does not have the focus. Every change of the
+// caret. The selection stays while the edit does not have the focus. The arrows, Home, End,
+// Backspace and Delete edit as on the platform; with Shift held the arrows, Home and End
+// select. Every change of the
 // text, whether typed, replaced (EM_REPLACESEL) or set (WM_SETTEXT), sends EN_UPDATE and then
 // EN_CHANGE to the parent; gaining and losing the focus send EN_SETFOCUS and EN_KILLFOCUS.
 #include "window_table.h"
@@ -69,9 +71,35 @@ void typeCharacter(HWND handle, unsigned char character) {
     replaceSelection(handle, std::string(1, static_cast<char>(character)));
 }
 
+// With Shift held, the arrows, Home and End move the caret alone and so extend or shrink the
+// selection from its anchor.
+bool extendSelection(W32Window &edit, WPARAM key) {
+    size_t caret = edit.caret;
+    switch (key) {
+    case VK_LEFT:
+        if (caret > 0) --caret;
+        break;
+    case VK_RIGHT:
+        if (caret < edit.text.size()) ++caret;
+        break;
+    case VK_HOME:
+        caret = 0;
+        break;
+    case VK_END:
+        caret = edit.text.size();
+        break;
+    default:
+        return false;
+    }
+    edit.caret = caret;
+    w32WindowChanged(edit.handle);
+    return true;
+}
+
 void pressKey(HWND handle, WPARAM key) {
     W32Window *edit = w32Window(handle);
     if (!edit) return;
+    if ((GetKeyState(VK_SHIFT) & 0x8000) && extendSelection(*edit, key)) return;
     size_t start = selectionStart(*edit);
     size_t end = selectionEnd(*edit);
     switch (key) {
