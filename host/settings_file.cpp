@@ -1,6 +1,7 @@
 #include "settings_file.h"
 
 #include "registry_tree.h"
+#include "replace_file.h"
 #include "settings_text.h"
 
 #include <cerrno>
@@ -8,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <random>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -20,9 +20,20 @@ enum class ReadResult { ok, missing, failed };
 ReadResult readWholeFile(const std::string &file, std::string *text, std::string *error) {
     std::error_code ec;
     fs::file_status status = fs::status(fs::path(file), ec);
-    if (!fs::exists(status)) return ReadResult::missing;
+    if (status.type() == fs::file_type::not_found) return ReadResult::missing;
+    // A file that may exist but cannot be looked at (a directory on its path that may not be
+    // searched) is a failure, never a missing file that a save would then create anew.
+    if (ec || !fs::exists(status)) {
+        *error = "cannot read " + file + ": " + (ec ? ec.message() : std::string("unknown type"));
+        return ReadResult::failed;
+    }
     if (fs::is_directory(status)) {
         *error = "cannot read " + file + ": it is a directory";
+        return ReadResult::failed;
+    }
+    // A named pipe or a device would block the read or never end: only plain files are read.
+    if (!fs::is_regular_file(status)) {
+        *error = "cannot read " + file + ": not a regular file";
         return ReadResult::failed;
     }
     FILE *in = std::fopen(file.c_str(), "rb");
@@ -41,15 +52,6 @@ ReadResult readWholeFile(const std::string &file, std::string *text, std::string
         return ReadResult::failed;
     }
     return ReadResult::ok;
-}
-
-// A name beside the file that no other run picks at the same time.
-std::string temporaryName(const std::string &file) {
-    std::random_device random;
-    char suffix[32];
-    std::snprintf(suffix, sizeof suffix, ".tmp-%08x%08x", static_cast<unsigned>(random()),
-                  static_cast<unsigned>(random()));
-    return file + suffix;
 }
 
 } // namespace
@@ -106,25 +108,6 @@ bool saveSettingsFile(const std::string &file, std::string *error) {
             return false;
         }
     }
-    std::string temporary = temporaryName(file);
-    FILE *out = std::fopen(temporary.c_str(), "wb");
-    if (!out) {
-        *error = "cannot write " + temporary + ": " + std::strerror(errno);
-        return false;
-    }
-    bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-    written = std::fflush(out) == 0 && written;
-    written = std::fclose(out) == 0 && written;
-    if (!written) {
-        std::remove(temporary.c_str());
-        *error = "cannot write " + temporary;
-        return false;
-    }
-    fs::rename(fs::path(temporary), target, ec);
-    if (ec) {
-        std::remove(temporary.c_str());
-        *error = "cannot replace " + file + ": " + ec.message();
-        return false;
-    }
+    if (!replaceFile(file, text, error)) return false;
     return true;
 }
