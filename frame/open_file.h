@@ -3,7 +3,7 @@
 
 #include <stdio.h>
 
-// Opens path for binary reading ("rb") when it names a regular file; null otherwise. On Windows
-// opening a directory fails by itself; elsewhere fopen succeeds on one, and blocks on a named
-// pipe, so anything but a regular file is refused here before it is opened.
+// Opens path for binary reading ("rb") when it names a regular file; null otherwise. A named
+// pipe, a device (on Windows also the device names such as "CON.mp3") or a directory is refused
+// before it is opened for reading: a read of one may block, or never end.
 FILE *openRegularFile(const char *path);
