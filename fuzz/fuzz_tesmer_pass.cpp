@@ -3,14 +3,5 @@
 #include "pass_tree.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    static FileFilterInfo info;
-    static bool initialized = (initializeRenamer(&info), true);
-    (void)initialized;
-    // Removed with its directory when the fuzzer exits.
-    static PassTree tree("song.ogg");
-    tree.store(data, size);
-    FileList *list = tree.fresh();
-    if (FileFilterExecute(&info, list, 1, 2, tree.path()) != list) __builtin_trap();
-    tree.check();
-    return 0;
+    return runPassOn("song.ogg", data, size);
 }

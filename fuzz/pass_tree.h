@@ -84,3 +84,18 @@ inline void initializeRenamer(FileFilterInfo *info) {
     info->settingsKey = key;
     if (FileFilterInitialize(info) != 1) abort();
 }
+
+// One fuzz input through the pass of the plug-in linked into the target, its file named
+// fileName (which gives the extension that the pass looks for).
+inline int runPassOn(const char *fileName, const uint8_t *data, size_t size) {
+    static FileFilterInfo info;
+    static bool initialized = (initializeRenamer(&info), true);
+    (void)initialized;
+    // Removed with its directory when the fuzzer exits.
+    static PassTree tree(fileName);
+    tree.store(data, size);
+    FileList *list = tree.fresh();
+    if (FileFilterExecute(&info, list, 1, 2, tree.path()) != list) __builtin_trap();
+    tree.check();
+    return 0;
+}

@@ -23,12 +23,6 @@
 
 namespace {
 
-#if defined(_WIN32)
-const char pluginSuffix[] = ".dll";
-#else
-const char pluginSuffix[] = ".so";
-#endif
-
 // What the process holds that a plug-in could leak: open files (descriptors or handles), and
 // mapped regions (POSIX) or loaded modules (Windows).
 struct ProcessHoldings {

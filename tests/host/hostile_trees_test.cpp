@@ -293,6 +293,21 @@ TEST_F(HostileTrees, DisclistEndsNormallyAndRenamesEveryOtherEntry) {
          },
          ""},
 #endif
+#if defined(_WIN32)
+        {"files named as devices (CON.mp3, NUL.ogg)",
+         [&] {
+             // Only a path of the "\\?\" form makes such a file; a plain path opens the device.
+             for (const char *name : {"CON.mp3", "NUL.ogg"})
+                 std::ofstream(fs::path("\\\\?\\" + (tree / name).string()), std::ios::binary)
+                     << (name[0] == 'C' ? mp3Witness : oggWitness);
+             mp3("after.mp3");
+         },
+         [&](const Listing &listing, const DisclistRun &) {
+             for (const char *name : {"CON.mp3", "NUL.ogg"}) EXPECT_TRUE(listing.has(name)) << name;
+             EXPECT_FALSE(listing.has("after.mp3"));
+         },
+         ""},
+#endif
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
@@ -304,7 +319,12 @@ TEST_F(HostileTrees, DisclistEndsNormallyAndRenamesEveryOtherEntry) {
         // The next case starts from the witnesses alone.
         for (const auto &item : fs::directory_iterator(tree)) {
             std::string name = item.path().filename().string();
-            if (name != "aa witness.mp3" && name != "zz witness.ogg") fs::remove_all(item.path());
+            if (name == "aa witness.mp3" || name == "zz witness.ogg") continue;
+#if defined(_WIN32)
+            fs::remove_all(fs::path("\\\\?\\" + item.path().string()));
+#else
+            fs::remove_all(item.path());
+#endif
         }
     }
 }
