@@ -24,7 +24,7 @@
 namespace {
 
 // What the process holds that a plug-in could leak: open files (descriptors or handles), and
-// mapped regions (POSIX) or loaded modules (Windows).
+// mapped files (POSIX) or loaded modules (Windows).
 struct ProcessHoldings {
     size_t openFiles = 0;
     size_t mappings = 0;
@@ -49,9 +49,11 @@ ProcessHoldings holdings() {
     DIR *fds = opendir("/proc/self/fd");
     while (readdir(fds)) ++held.openFiles;
     closedir(fds);
+    // Mappings of files (a library left loaded); anonymous ones come and go with the heap,
+    // the more so under AddressSanitizer, whose allocator maps memory as it is first used.
     std::ifstream maps("/proc/self/maps");
     std::string line;
-    while (std::getline(maps, line)) ++held.mappings;
+    while (std::getline(maps, line)) held.mappings += line.find(" /") != std::string::npos;
 #endif
     return held;
 }
