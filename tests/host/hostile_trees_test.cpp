@@ -62,12 +62,31 @@ struct Listing {
     }
 };
 
+// A path that opens whatever its length: on Windows paths of more than MAX_PATH characters open
+// only in their "\\?\" form (absolute, backslashes only).
+fs::path openable(const fs::path &path) {
+#if defined(_WIN32)
+    return fs::path(L"\\\\?\\" + fs::absolute(path).make_preferred().wstring());
+#else
+    return path;
+#endif
+}
+
 struct HostileTrees : ::testing::Test {
     ScratchDirectory scratch{"hostile"};
     fs::path tree = scratch.directory("tree");
 
+    // Directories and files of the tree, made whatever the length of their paths.
+    void directories(const std::string &relative) {
+        fs::create_directories(openable(tree / fs::u8path(relative)));
+    }
+    void write(const std::string &relative, const std::string &bytes) {
+        fs::path file = tree / fs::u8path(relative);
+        fs::create_directories(openable(file.parent_path()));
+        std::ofstream(openable(file), std::ios::binary) << bytes;
+    }
     // A file of the tree with the MP3 witness's bytes (renamed by brenvo when it is read).
-    void mp3(const std::string &relative) { scratch.write("tree/" + relative, mp3Witness); }
+    void mp3(const std::string &relative) { write(relative, mp3Witness); }
 
     // Runs disclist with the vanisher (which deletes "vanish*" files after the scan), brenvo and
     // tesmer over the tree, in JSON; POSIX runs are killed after five minutes, a hang.
@@ -155,7 +174,7 @@ TEST_F(HostileTrees, DisclistEndsNormallyAndRenamesEveryOtherEntry) {
          [&] {
              std::string path;
              for (int depth = 0; depth < 1000; ++depth) path += "n/";
-             scratch.directory("tree/" + path);
+             directories(path);
              mp3("n/n/shallow.mp3");
              mp3(path + "bottom.mp3");
          },
@@ -207,7 +226,7 @@ TEST_F(HostileTrees, DisclistEndsNormallyAndRenamesEveryOtherEntry) {
          [&] {
              mp3(level + "/w.mp3");
              mp3(longPath + "/deep.mp3");
-             scratch.file("tree/" + longPath + "/other.txt", 10);
+             write(longPath + "/other.txt", "0123456789");
          },
          [&](const Listing &listing, const DisclistRun &) {
              EXPECT_TRUE(listing.has(level + "/" + mp3Renamed));
@@ -219,7 +238,7 @@ TEST_F(HostileTrees, DisclistEndsNormallyAndRenamesEveryOtherEntry) {
         {"files that disappear between the scan and the pass",
          [&] {
              mp3("vanish 1.mp3");
-             scratch.write("tree/vanish 2.ogg", oggWitness);
+             write("vanish 2.ogg", oggWitness);
              mp3("stays.mp3");
          },
          [&](const Listing &listing, const DisclistRun &) {
@@ -297,9 +316,8 @@ TEST_F(HostileTrees, DisclistEndsNormallyAndRenamesEveryOtherEntry) {
         {"files named as devices (CON.mp3, NUL.ogg)",
          [&] {
              // Only a path of the "\\?\" form makes such a file; a plain path opens the device.
-             for (const char *name : {"CON.mp3", "NUL.ogg"})
-                 std::ofstream(fs::path("\\\\?\\" + (tree / name).string()), std::ios::binary)
-                     << (name[0] == 'C' ? mp3Witness : oggWitness);
+             write("CON.mp3", mp3Witness);
+             write("NUL.ogg", oggWitness);
              mp3("after.mp3");
          },
          [&](const Listing &listing, const DisclistRun &) {
@@ -320,15 +338,16 @@ TEST_F(HostileTrees, DisclistEndsNormallyAndRenamesEveryOtherEntry) {
         for (const auto &item : fs::directory_iterator(tree)) {
             std::string name = item.path().filename().string();
             if (name == "aa witness.mp3" || name == "zz witness.ogg") continue;
-#if defined(_WIN32)
-            fs::remove_all(fs::path("\\\\?\\" + item.path().string()));
-#else
-            fs::remove_all(item.path());
-#endif
+            std::error_code ignored;
+            fs::remove_all(openable(item.path()), ignored);
         }
     }
 }
 
+#if !defined(_WIN32)
+// (POSIX only: on Windows a file open for writing is shared with readers only as its writer
+// allows, and under Wine the command shell that starts disclist then fails its redirections
+// with "Sharing violation", so the test would measure the shell, not the plug-ins.)
 // A file that grows and shrinks while the renamers read it: a thread rewrites it without
 // pause (a tagged file, cut to a few bytes, grown with zeros, cut in its tag) while disclist
 // runs again and again. Whatever each read sees, the run ends normally and the rest is renamed.
@@ -370,3 +389,4 @@ TEST_F(HostileTrees, FilesThatGrowAndShrinkWhileTheyAreRead) {
     stop = true;
     churn.join();
 }
+#endif
