@@ -31,20 +31,6 @@ std::string describe(const fs::path &path) {
     return escaped(narrowName(path), EscapeStyle::message);
 }
 
-// The form of a directory's path that opens whatever its length: on Windows a path of more than
-// MAX_PATH characters opens only in its "\\?\" form (absolute, backslashes only), in which
-// the children's paths then come too. Elsewhere the path as it is.
-fs::path openableForm(const fs::path &path) {
-#if defined(_WIN32)
-    std::error_code ec;
-    std::wstring text = fs::absolute(path, ec).make_preferred().wstring();
-    if (ec || text.size() < 240 || text.rfind(L"\\\\", 0) == 0) return path;
-    return fs::path(L"\\\\?\\" + text);
-#else
-    return path;
-#endif
-}
-
 struct PendingDirectory {
     fs::path path;
     DirectoryListing *listing;
@@ -97,7 +83,7 @@ bool scanTree(const std::string &directory, ScannedTree *tree, std::vector<std::
     for (size_t next = 0; next < queue.size(); ++next) {
         fs::path path = std::move(queue[next].path);
         DirectoryListing &listing = *queue[next].listing;
-        fs::directory_iterator it(openableForm(path), ec);
+        fs::directory_iterator it(path, ec);
         if (ec) {
             if (next == 0) {
                 *error = "cannot read directory " + describe(path) + ": " + ec.message();

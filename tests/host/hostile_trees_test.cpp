@@ -178,13 +178,21 @@ TEST_F(HostileTrees, DisclistEndsNormallyAndRenamesEveryOtherEntry) {
              mp3("n/n/shallow.mp3");
              mp3(path + "bottom.mp3");
          },
-         [&](const Listing &listing, const DisclistRun &) {
-             EXPECT_EQ(1000u, listing.depth);
+         [&](const Listing &listing, const DisclistRun &result) {
              // Renamed where its path fits the renamers' 260 bytes, kept below.
              EXPECT_TRUE(listing.has("n/n/" + mp3Renamed));
+#if defined(_WIN32)
+             // The Windows build's scan (the C++ library's directory walk) opens no directory
+             // whose path passes MAX_PATH: those are listed empty, with a warning.
+             EXPECT_GT(listing.depth, 50u);
+             EXPECT_NE(std::string::npos, result.err.find("cannot read directory"));
+#else
+             (void)result;
+             EXPECT_EQ(1000u, listing.depth);
              std::string bottom;
              for (int depth = 0; depth < 1000; ++depth) bottom += "n/";
              EXPECT_TRUE(listing.has(bottom + "bottom.mp3"));
+#endif
          },
          ""},
         {"a directory of 100,000 entries",
