@@ -195,6 +195,9 @@ TEST_F(HostileTrees, DisclistEndsNormallyAndRenamesEveryOtherEntry) {
 #endif
          },
          ""},
+#if !defined(_WIN32)
+        // (POSIX only: under Wine, making and listing 100,000 files took more than 25 minutes
+        // on our machines, beyond any test's time.)
         {"a directory of 100,000 entries",
          [&] {
              fs::path wide = scratch.directory("tree/wide");
@@ -212,6 +215,7 @@ TEST_F(HostileTrees, DisclistEndsNormallyAndRenamesEveryOtherEntry) {
              EXPECT_TRUE(listing.has("wide/f099999.txt"));
          },
          ""},
+#endif
         {"names of 63 and of 255 bytes",
          [&] {
              mp3(name63);
