@@ -11,12 +11,16 @@
 #include "print_text.h"
 #include "progress.h"
 #include "registry_tree.h"
+#include "replace_file.h"
 #include "scan.h"
 #include "settings_command.h"
 #include "settings_file.h"
 #include "sort.h"
 
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -26,6 +30,16 @@ int fail(const std::string &message) {
     std::fprintf(stderr, "disclist: %s\n", message.c_str());
     return 1;
 }
+
+#if !defined(_WIN32)
+// For the tests of the settings file: DISCLIST_TEST_KILL_AT names a step of replacing it
+// (replace_file.h) at which the process kills itself, as a crash or a power cut would stop it.
+const char *killStep = nullptr;
+
+void killAtStep(const char *step) {
+    if (std::strcmp(step, killStep) == 0) std::raise(SIGKILL);
+}
+#endif
 
 void unloadAll(std::vector<Plugin> &plugins) {
     for (auto &plugin : plugins) unloadPlugin(&plugin);
@@ -45,6 +59,11 @@ int main(int argc, char **argv) {
         std::fputs(usageText, stdout);
         return 0;
     }
+
+#if !defined(_WIN32)
+    killStep = std::getenv("DISCLIST_TEST_KILL_AT");
+    if (killStep) setReplaceCheckpoint(killAtStep);
+#endif
 
     // Settings first: everything below works on the registry, which on POSIX is the file's.
     std::string settingsFile =

@@ -1,8 +1,8 @@
 #include "settings_file.h"
 
 #include "host_path.h"
-#include "output_file.h"
 #include "registry_tree.h"
+#include "replace_file.h"
 #include "settings_text.h"
 
 #include <cerrno>
@@ -21,9 +21,20 @@ enum class ReadResult { ok, missing, failed };
 ReadResult readWholeFile(const std::string &file, std::string *text, std::string *error) {
     std::error_code ec;
     fs::file_status status = fs::status(hostPath(file), ec);
-    if (!fs::exists(status)) return ReadResult::missing;
+    if (status.type() == fs::file_type::not_found) return ReadResult::missing;
+    // A file that may exist but cannot be looked at (a directory on its path that may not be
+    // searched) is a failure, never a missing file that a save would then create anew.
+    if (ec || !fs::exists(status)) {
+        *error = "cannot read " + file + ": " + (ec ? ec.message() : std::string("unknown type"));
+        return ReadResult::failed;
+    }
     if (fs::is_directory(status)) {
         *error = "cannot read " + file + ": it is a directory";
+        return ReadResult::failed;
+    }
+    // A named pipe or a device would block the read or never end: only plain files are read.
+    if (!fs::is_regular_file(status)) {
+        *error = "cannot read " + file + ": not a regular file";
         return ReadResult::failed;
     }
     FILE *in = std::fopen(file.c_str(), "rb");
@@ -98,5 +109,5 @@ bool saveSettingsFile(const std::string &file, std::string *error) {
             return false;
         }
     }
-    return replaceFileWhole(file, text, error);
+    return replaceFile(file, text, error);
 }

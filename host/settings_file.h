@@ -15,8 +15,7 @@ std::string defaultSettingsFile();
 // "FILE:LINE: what is wrong".
 bool loadSettingsFile(const std::string &file, std::string *error);
 
-// Exports HKEY_CURRENT_USER into the file: a temporary file in the same directory (created when
-// missing) is written, flushed and renamed over the old one, so the file is always either the
-// old or the new one whole. An unchanged text leaves the file alone, and an empty registry
-// creates no file.
+// Exports HKEY_CURRENT_USER into the file (its directory created when missing) through
+// replaceFile, so the file is always either the old or the new one whole, whenever the process
+// stops. An unchanged text leaves the file alone, and an empty registry creates no file.
 bool saveSettingsFile(const std::string &file, std::string *error);

@@ -169,6 +169,12 @@ bool hasLineBreak(const std::string &s) {
     return s.find_first_of("\r\n") != std::string::npos;
 }
 
+// A name that the registry's calls, which take NUL-terminated names, would cut short, or that
+// the file could not hold on one line when written back.
+bool unfitName(const std::string &name) {
+    return name.find('\0') != std::string::npos || hasLineBreak(name);
+}
+
 RegistryKeyRecord *findKey(std::vector<RegistryKeyRecord> *keys, const std::string &path) {
     for (auto &key : *keys)
         if (key.path == path) return &key;
@@ -203,6 +209,10 @@ bool parseSection(const std::string &line, std::string *path, std::string *error
     if (separatorGiven && (path->empty() || path->front() == '\\' || path->back() == '\\' ||
                            path->find("\\\\") != std::string::npos)) {
         *error = "empty key name in the path";
+        return false;
+    }
+    if (unfitName(*path)) {
+        *error = "a key name holds a NUL byte or a carriage return";
         return false;
     }
     return true;
@@ -312,6 +322,8 @@ bool parseSettingsText(const std::string &text, std::vector<RegistryKeyRecord> *
             at = 0;
             if (!parseQuoted(line, &at, &value.name, &message)) return fail(message);
             if (value.name.empty()) return fail("an empty value name (the default value is @)");
+            if (unfitName(value.name))
+                return fail("a value name holds a NUL byte or a carriage return");
         }
         while (at < line.size() && isSpace(line[at])) ++at;
         if (at >= line.size() || line[at] != '=') return fail("expected '=' after the value name");

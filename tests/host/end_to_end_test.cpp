@@ -2,6 +2,7 @@
 // status, its messages and its settings file.
 #include "host/json_reader.h"
 #include "host/run_disclist.h"
+#include "support/plugin_module.h"
 #include "support/scratch_directory.h"
 
 #include <gtest/gtest.h>
@@ -16,12 +17,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-#if defined(_WIN32)
-const char pluginSuffix[] = ".dll";
-#else
-const char pluginSuffix[] = ".so";
-#endif
 
 const std::string header = "Windows Registry Editor Version 5.00\r\n\r\n";
 // A settings file with a key of another program, which every run must keep.

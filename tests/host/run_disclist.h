@@ -57,12 +57,15 @@ inline std::string quoteArgument(const std::string &argument) {
 #endif
 }
 
+// commandPrefix goes before the program in the shell's command line (POSIX: "timeout ...",
+// "setpriv ...").
 inline DisclistRun runDisclist(const std::vector<std::string> &arguments,
-                               const std::filesystem::path &scratch) {
+                               const std::filesystem::path &scratch,
+                               const std::string &commandPrefix = std::string()) {
 #if defined(_WIN32)
-    std::string command = ".\\disclist.exe";
+    std::string command = commandPrefix + ".\\disclist.exe";
 #else
-    std::string command = "./disclist";
+    std::string command = commandPrefix + "./disclist";
 #endif
     for (const auto &argument : arguments) command += " " + quoteArgument(argument);
     std::filesystem::path outFile = scratch / "stdout.txt";

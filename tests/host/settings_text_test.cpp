@@ -200,6 +200,12 @@ TEST(SettingsText, MalformedLinesAreNamed) {
         {head + "[HKEY_CURRENT_USER\\K\n", 4, "']'"},
         {head + "[HKEY_CURRENT_USER\\A\\\\B]\n", 4, "empty key name"},
         {head + "[HKEY_CURRENT_USER\\]\n", 4, "empty key name"},
+        // Names that the registry's NUL-terminated calls would cut (and so merge into another
+        // key or value), or that could not be written back on one line.
+        {head + std::string("[HKEY_CURRENT_USER\\K\0x]\n", 24), 4, "NUL byte"},
+        {head + std::string("\"a\0b\"=dword:1\n", 14), 4, "NUL byte"},
+        {head + "[HKEY_CURRENT_USER\\K\rx]\n", 4, "carriage return"},
+        {head + "\"a\rb\"=dword:1\n", 4, "carriage return"},
     };
     for (const auto &c : cases) {
         std::vector<RegistryKeyRecord> keys;

@@ -6,6 +6,13 @@
 
 #include <string>
 
+// The file name ending of a plug-in on this platform.
+#if defined(_WIN32)
+inline const char pluginSuffix[] = ".dll";
+#else
+inline const char pluginSuffix[] = ".so";
+#endif
+
 struct PluginModule {
     HMODULE module = nullptr;
     FileFilterInitializeProc initialize = nullptr;
@@ -14,11 +21,7 @@ struct PluginModule {
     FileFilterUninitializeProc uninitialize = nullptr;
 
     explicit PluginModule(const char *stem) {
-#if defined(_WIN32)
-        std::string file = std::string(stem) + ".dll";
-#else
-        std::string file = std::string(stem) + ".so";
-#endif
+        std::string file = std::string(stem) + pluginSuffix;
         module = LoadLibraryA(file.c_str());
         if (!module) return;
         initialize = reinterpret_cast<FileFilterInitializeProc>(
@@ -36,7 +39,5 @@ struct PluginModule {
     PluginModule(const PluginModule &) = delete;
     PluginModule &operator=(const PluginModule &) = delete;
 
-    bool loaded() const {
-        return module && initialize && userInterface && execute && uninitialize;
-    }
+    bool loaded() const { return module && initialize && userInterface && execute && uninitialize; }
 };
