@@ -81,9 +81,3 @@ void discardPendingFile(PendingFile *pending) {
     std::remove(pending->temporary.c_str());
     pending->temporary.clear();
 }
-
-bool replaceFileWhole(const std::string &target, const std::string &bytes, std::string *error) {
-    PendingFile pending;
-    return writePendingFile(target, bytes, false, &pending, error) &&
-           commitPendingFile(&pending, error);
-}

@@ -22,6 +22,3 @@ bool commitPendingFile(PendingFile *pending, std::string *error);
 
 // Removes the temporary file; the target stays as it was.
 void discardPendingFile(PendingFile *pending);
-
-// Both steps at once, in binary mode.
-bool replaceFileWhole(const std::string &target, const std::string &bytes, std::string *error);
