@@ -51,27 +51,33 @@ std::string hostText(const fs::path &path) {
     return text;
 }
 
-std::string hostName(const fs::path &path, NameForm *form) {
-    std::string name;
+std::string hostName(const fs::path &name, const fs::path &shortName, NameForm *form) {
+    std::string text;
     *form = NameForm::exact;
-    if (toAnsi(path.filename().native(), &name)) return name;
-    std::string lossy = name;
+    if (toAnsi(name.native(), &text)) return text;
     // The short name, where the volume keeps one, is ASCII (or ANSI) and opens the same file.
-    std::wstring shortPath(MAX_PATH, L'\0');
-    DWORD length = GetShortPathNameW(path.c_str(), &shortPath[0], DWORD(shortPath.size()));
-    if (length > shortPath.size()) {
-        shortPath.resize(length);
-        length = GetShortPathNameW(path.c_str(), &shortPath[0], DWORD(shortPath.size()));
-    }
-    if (length > 0 && length < shortPath.size()) {
-        shortPath.resize(length);
-        if (toAnsi(fs::path(shortPath).filename().native(), &name)) {
-            *form = NameForm::shortName;
-            return name;
-        }
+    std::string shortText;
+    if (!shortName.empty() && toAnsi(shortName.native(), &shortText)) {
+        *form = NameForm::shortName;
+        return shortText;
     }
     *form = NameForm::lossy;
-    return lossy;
+    return text;
+}
+
+fs::path longPathForm(const fs::path &path) {
+    const std::wstring &given = path.native();
+    if (given.rfind(L"\\\\?\\", 0) == 0) return path;
+    // GetFullPathNameW makes the path absolute and plain: backslashes only, no "." or ".."
+    // parts, which the "\\?\" form takes literally.
+    DWORD size = GetFullPathNameW(given.c_str(), 0, nullptr, nullptr);
+    if (size == 0) return path;
+    std::wstring full(size, L'\0');
+    size = GetFullPathNameW(given.c_str(), size, &full[0], nullptr);
+    if (size == 0 || size >= full.size()) return path;
+    full.resize(size);
+    if (full.rfind(L"\\\\", 0) == 0) return fs::path(L"\\\\?\\UNC\\" + full.substr(2));
+    return fs::path(L"\\\\?\\" + full);
 }
 
 std::string describePath(const fs::path &path) {
@@ -88,9 +94,13 @@ std::string hostText(const fs::path &path) {
     return path.native();
 }
 
-std::string hostName(const fs::path &path, NameForm *form) {
+std::string hostName(const fs::path &name, const fs::path &, NameForm *form) {
     *form = NameForm::exact;
-    return path.filename().native();
+    return name.native();
+}
+
+fs::path longPathForm(const fs::path &path) {
+    return path;
 }
 
 std::string describePath(const fs::path &path) {

@@ -27,8 +27,16 @@ enum class NameForm {
     lossy,
 };
 
-// The name of the file or directory at path (its last component) in the host's 8-bit text.
-std::string hostName(const std::filesystem::path &path, NameForm *form);
+// A directory entry's name in the host's 8-bit text. On Windows, name is the entry's UTF-16
+// name and shortName its 8.3 name as the directory reports it (empty where it has none); POSIX
+// names are the host's text already, and shortName is not used.
+std::string hostName(const std::filesystem::path &name, const std::filesystem::path &shortName,
+                     NameForm *form);
+
+// The form of path that opens whatever its length: on Windows the absolute "\\?\" form (or
+// "\\?\UNC\" for a share), which the plain form's MAX_PATH (260 characters) does not bound;
+// on POSIX path itself.
+std::filesystem::path longPathForm(const std::filesystem::path &path);
 
 // The path for messages, as UTF-8 (whatever the host's text is), escaped for one line.
 std::string describePath(const std::filesystem::path &path);

@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <system_error>
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -25,17 +27,6 @@ struct PendingDirectory {
     DirectoryListing *listing;
 };
 
-// One item of a directory as read, before it becomes an entry.
-struct Item {
-    std::string name; // whole, as the plug-ins see it
-#if defined(_WIN32)
-    NameForm form;
-    fs::directory_entry entry;
-#else
-    unsigned char type; // the kind that the directory records (d_type), or DT_UNKNOWN
-#endif
-};
-
 // What the scan needs of one directory entry: its kind, without following a link, and a
 // file's size.
 enum class ItemKind { file, directory, link };
@@ -43,6 +34,18 @@ enum class ItemKind { file, directory, link };
 struct ItemStatus {
     ItemKind kind;
     uintmax_t size; // a regular file's size; 0 for anything else
+};
+
+// One item of a directory as read, before it becomes an entry.
+struct Item {
+    std::string name; // whole, as the plug-ins see it
+#if defined(_WIN32)
+    NameForm form;
+    fs::path path;     // the directory's path and the item's own (UTF-16) name
+    ItemStatus status; // from the directory's own record of the item
+#else
+    unsigned char type; // the kind that the directory records (d_type), or DT_UNKNOWN
+#endif
 };
 
 #if !defined(_WIN32)
@@ -61,14 +64,47 @@ ItemStatus statusOf(int directory, const Item &item) {
     return {ItemKind::file, S_ISREG(status.st_mode) ? uintmax_t(status.st_size) : 0};
 }
 #else
-ItemStatus statusOf(const Item &item) {
-    std::error_code statusError;
-    fs::file_status status = item.entry.symlink_status(statusError);
-    if (fs::is_symlink(status)) return {ItemKind::link, 0};
-    if (fs::is_directory(status)) return {ItemKind::directory, 0};
-    std::error_code sizeError;
-    uintmax_t size = fs::is_regular_file(status) ? item.entry.file_size(sizeError) : 0;
-    return {ItemKind::file, sizeError ? 0 : size};
+// A directory's items on Windows, read with FindFirstFileExW in the "\\?\" form of its path,
+// which opens paths of any length (the plain form ends at MAX_PATH); each item's find data
+// brings its kind, size and short name, so no item costs a call of its own. A reparse point
+// that is a symbolic link or a junction is a link, never followed (a junction may loop); other
+// reparse points (deduplicated or cloud files) are what their attributes say. Sets *ec when
+// the directory cannot be read, or not to its end; the items read before that stay.
+void readDirectory(const fs::path &path, std::vector<Item> *items, std::error_code *ec,
+                   std::atomic<uint64_t> *scanned) {
+    std::wstring pattern = longPathForm(path).native();
+    if (!pattern.empty() && pattern.back() != L'\\') pattern += L'\\';
+    pattern += L'*';
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileExW(pattern.c_str(), FindExInfoStandard, &found,
+                                     FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    if (search == INVALID_HANDLE_VALUE) {
+        DWORD error = GetLastError();
+        // No item at all, not even "." (a drive's empty root).
+        if (error != ERROR_FILE_NOT_FOUND) ec->assign(int(error), std::system_category());
+        return;
+    }
+    do {
+        const wchar_t *name = found.cFileName;
+        if (name[0] == L'.' && (name[1] == 0 || (name[1] == L'.' && name[2] == 0))) continue;
+        Item item;
+        item.name = hostName(fs::path(name), fs::path(found.cAlternateFileName), &item.form);
+        item.path = path / name;
+        bool reparse = found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT;
+        if (reparse && (found.dwReserved0 == IO_REPARSE_TAG_SYMLINK ||
+                        found.dwReserved0 == IO_REPARSE_TAG_MOUNT_POINT))
+            item.status = {ItemKind::link, 0};
+        else if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            item.status = {ItemKind::directory, 0};
+        else
+            item.status = {ItemKind::file,
+                           (uintmax_t(found.nFileSizeHigh) << 32) | found.nFileSizeLow};
+        items->push_back(std::move(item));
+        if (scanned) scanned->fetch_add(1, std::memory_order_relaxed);
+    } while (FindNextFileW(search, &found));
+    DWORD error = GetLastError();
+    FindClose(search);
+    if (error != ERROR_NO_MORE_FILES) ec->assign(int(error), std::system_category());
 }
 #endif
 
@@ -145,13 +181,14 @@ bool scanTree(const std::string &directory, ScannedTree *tree, std::vector<std::
     for (size_t next = 0; next < queue.size(); ++next) {
         fs::path path = std::move(queue[next].path);
         DirectoryListing &listing = *queue[next].listing;
+        std::vector<Item> items;
 #if !defined(_WIN32)
         DIR *opened = opendir(path.c_str());
         if (!opened) ec.assign(errno, std::generic_category());
 #else
-        fs::directory_iterator it(path, ec);
+        readDirectory(path, &items, &ec, settings.scanned);
 #endif
-        if (ec) {
+        if (ec && items.empty()) {
             if (next == 0) {
                 *error = "cannot read directory " + describePath(path) + ": " + ec.message();
                 return false;
@@ -161,7 +198,6 @@ bool scanTree(const std::string &directory, ScannedTree *tree, std::vector<std::
         }
         // The whole directory is read before any entry is made, so that its items can be
         // ordered; a read that stops part way keeps what it got.
-        std::vector<Item> items;
 #if !defined(_WIN32)
         while (opened) {
             errno = 0;
@@ -174,13 +210,6 @@ bool scanTree(const std::string &directory, ScannedTree *tree, std::vector<std::
             if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
                 continue;
             items.push_back({name, read->d_type});
-            if (settings.scanned) settings.scanned->fetch_add(1, std::memory_order_relaxed);
-        }
-#else
-        for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-            NameForm form;
-            std::string name = hostName(it->path(), &form);
-            items.push_back({std::move(name), form, *it});
             if (settings.scanned) settings.scanned->fetch_add(1, std::memory_order_relaxed);
         }
 #endif
@@ -200,16 +229,14 @@ bool scanTree(const std::string &directory, ScannedTree *tree, std::vector<std::
 #else
             if (item.form == NameForm::shortName)
                 warnings->push_back("the ANSI code page cannot write the name of " +
-                                    describePath(item.entry.path()) +
-                                    "; listed by its short name " +
+                                    describePath(item.path) + "; listed by its short name " +
                                     escaped(item.name, EscapeStyle::message));
             else if (item.form == NameForm::lossy)
                 warnings->push_back(
-                    "the ANSI code page cannot write the name of " +
-                    describePath(item.entry.path()) + " and it has no short name; listed as " +
+                    "the ANSI code page cannot write the name of " + describePath(item.path) +
+                    " and it has no short name; listed as " +
                     escaped(item.name, EscapeStyle::message) + ", which the plug-ins cannot open");
-            addEntry(path, item.name, &item.entry.path(), statusOf(item), listing, tree, queue,
-                     warnings);
+            addEntry(path, item.name, &item.path, item.status, listing, tree, queue, warnings);
 #endif
         }
 #if !defined(_WIN32)
