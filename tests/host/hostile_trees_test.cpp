@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -18,7 +19,9 @@
 #include <thread>
 #include <vector>
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -181,30 +184,32 @@ TEST_F(HostileTrees, DisclistEndsNormallyAndRenamesEveryOtherEntry) {
          [&](const Listing &listing, const DisclistRun &result) {
              // Renamed where its path fits the renamers' 260 bytes, kept below.
              EXPECT_TRUE(listing.has("n/n/" + mp3Renamed));
-#if defined(_WIN32)
-             // The Windows build's scan (the C++ library's directory walk) opens no directory
-             // whose path passes MAX_PATH: those are listed empty, with a warning.
-             EXPECT_GT(listing.depth, 50u);
-             EXPECT_NE(std::string::npos, result.err.find("cannot read directory"));
-#else
-             (void)result;
+             EXPECT_EQ("", result.err);
              EXPECT_EQ(1000u, listing.depth);
              std::string bottom;
              for (int depth = 0; depth < 1000; ++depth) bottom += "n/";
              EXPECT_TRUE(listing.has(bottom + "bottom.mp3"));
-#endif
          },
          ""},
-#if !defined(_WIN32)
-        // (POSIX only: under Wine, making and listing 100,000 files took more than 25 minutes
-        // on our machines, beyond any test's time.)
         {"a directory of 100,000 entries",
          [&] {
-             fs::path wide = scratch.directory("tree/wide");
-             char name[32];
-             for (int index = 0; index < 100000; ++index) {
-                 std::snprintf(name, sizeof name, "f%06d.txt", index);
-                 std::ofstream((wide / name).string());
+             fs::path wide = tree / "wide";
+#if defined(_WIN32)
+             // Under Wine a file made in a large directory costs a look through all of it, so
+             // the CTest run makes the directory beforehand (make-wide-directory) and it is
+             // moved here, one rename.
+             if (const char *made = std::getenv("DISCLIST_WIDE_DIRECTORY")) {
+                 ASSERT_TRUE(MoveFileExA(made, wide.string().c_str(), MOVEFILE_COPY_ALLOWED))
+                     << made << ": error " << GetLastError();
+             }
+#endif
+             fs::create_directory(wide);
+             if (!fs::exists(wide / "f099999.txt")) {
+                 char name[32];
+                 for (int index = 0; index < 100000; ++index) {
+                     std::snprintf(name, sizeof name, "f%06d.txt", index);
+                     std::ofstream((wide / name).string());
+                 }
              }
              mp3("wide/w.mp3");
          },
@@ -215,7 +220,6 @@ TEST_F(HostileTrees, DisclistEndsNormallyAndRenamesEveryOtherEntry) {
              EXPECT_TRUE(listing.has("wide/f099999.txt"));
          },
          ""},
-#endif
         {"names of 63 and of 255 bytes",
          [&] {
              mp3(name63);
@@ -262,6 +266,11 @@ TEST_F(HostileTrees, DisclistEndsNormallyAndRenamesEveryOtherEntry) {
          },
          ""},
 #if !defined(_WIN32)
+        // POSIX only. Windows names are UTF-16, and the one kind of name that is valid in no
+        // encoding there, an unpaired surrogate, Wine cannot make (its files are UTF-8 names);
+        // nor does Wine keep file permissions beyond read-only, make symbolic links (it
+        // reports success and makes nothing), pipes or devices in a directory. The Windows
+        // build's own hostile names are the device names below.
         {"names with bytes that are not valid in any encoding",
          [&] {
              mp3("\xff\xfe\x80.mp3");
@@ -350,19 +359,16 @@ TEST_F(HostileTrees, DisclistEndsNormallyAndRenamesEveryOtherEntry) {
         for (const auto &item : fs::directory_iterator(tree)) {
             std::string name = item.path().filename().string();
             if (name == "aa witness.mp3" || name == "zz witness.ogg") continue;
-            std::error_code ignored;
-            fs::remove_all(openable(item.path()), ignored);
+            removeTree(item.path());
         }
     }
 }
 
-#if !defined(_WIN32)
-// (POSIX only: on Windows a file open for writing is shared with readers only as its writer
-// allows, and under Wine the command shell that starts disclist then fails its redirections
-// with "Sharing violation", so the test would measure the shell, not the plug-ins.)
 // A file that grows and shrinks while the renamers read it: a thread rewrites it without
 // pause (a tagged file, cut to a few bytes, grown with zeros, cut in its tag) while disclist
 // runs again and again. Whatever each read sees, the run ends normally and the rest is renamed.
+// (On Windows a rewrite or a cut fails while a reader holds the file without sharing it for
+// writing; the rounds that do get through are the test.)
 TEST_F(HostileTrees, FilesThatGrowAndShrinkWhileTheyAreRead) {
     fs::path mp3File = tree / "changing.mp3";
     fs::path oggFile = tree / "changing.ogg";
@@ -401,4 +407,3 @@ TEST_F(HostileTrees, FilesThatGrowAndShrinkWhileTheyAreRead) {
     stop = true;
     churn.join();
 }
-#endif

@@ -10,6 +10,52 @@
 #include <string>
 #include <vector>
 
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
+// Removes the tree at path with everything in it, whatever the length of its paths. On Windows
+// the C++ library's remove_all goes no further than MAX_PATH (under Wine it may then not
+// return), so the tree is removed with the system's calls in the "\\?\" form of its path;
+// a link or junction is removed, never followed.
+inline void removeTree(const std::filesystem::path &path) {
+#if defined(_WIN32)
+    struct Walk {
+        static void remove(const std::wstring &directory) {
+            WIN32_FIND_DATAW found;
+            HANDLE search = FindFirstFileW((directory + L"\\*").c_str(), &found);
+            if (search != INVALID_HANDLE_VALUE) {
+                do {
+                    const wchar_t *name = found.cFileName;
+                    if (name[0] == L'.' && (!name[1] || (name[1] == L'.' && !name[2]))) continue;
+                    std::wstring child = directory + L"\\" + name;
+                    SetFileAttributesW(child.c_str(), FILE_ATTRIBUTE_NORMAL);
+                    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                        DeleteFileW(child.c_str());
+                    else if (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
+                        RemoveDirectoryW(child.c_str());
+                    else
+                        remove(child);
+                } while (FindNextFileW(search, &found));
+                FindClose(search);
+            }
+            RemoveDirectoryW(directory.c_str());
+        }
+    };
+    std::wstring full = std::filesystem::absolute(path).make_preferred().wstring();
+    if (full.rfind(L"\\\\?\\", 0) != 0) full = L"\\\\?\\" + full;
+    DWORD attributes = GetFileAttributesW(full.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return;
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        Walk::remove(full);
+    else
+        DeleteFileW(full.c_str());
+#else
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+#endif
+}
+
 class ScratchDirectory {
   public:
     // The name is "disclist-<label>-<clock>-<serial>"; create_directory fails on a name another
@@ -24,10 +70,7 @@ class ScratchDirectory {
             if (std::filesystem::create_directory(path_)) break;
         }
     }
-    ~ScratchDirectory() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
+    ~ScratchDirectory() { removeTree(path_); }
     ScratchDirectory(const ScratchDirectory &) = delete;
     ScratchDirectory &operator=(const ScratchDirectory &) = delete;
 
