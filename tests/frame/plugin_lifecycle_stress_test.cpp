@@ -96,14 +96,9 @@ const PluginCase plugins[] = {
 
 } // namespace
 
-// Under Wine every cycle's registry calls and file open go through the wineserver, so that
-// 100,000 cycles there take over ten minutes a build; a tenth of them keeps the Windows runs
-// of the suite within reach and still shows a block, handle or mapping kept per cycle.
-#if defined(_WIN32)
-constexpr int lifeCycles = 10000;
-#else
+// Under Wine every cycle's registry calls and file open go through the wineserver, so that the
+// Windows builds take about ten minutes for these cycles (CTest gives them half an hour).
 constexpr int lifeCycles = 100000;
-#endif
 
 TEST(PluginLifecycleStress, ManyCyclesOnOneLoadedLibraryLeaveNothingBehind) {
     for (const auto &plugin : plugins) {
