@@ -43,7 +43,7 @@ uint32_t estimateSampleCount(uint64_t fileSize, uint32_t nominalBitrate, uint32_
 // and estimates from its nominal bitrate when the window holds no page, as it always has. The
 // other codecs take the whole granule less what is not played (never below 0) or, without a
 // page, what the header says: FLAC's total samples, Speex's estimate; an Opus file without a page
-// has no length.
+// has no length. A granule of -1 says that no packet ends on its page, so it gives no length.
 uint64_t streamSamples(const OggStreamHeader &header, const unsigned char *tail,
                        uint64_t fileSize) {
     uint64_t granule = 0;
