@@ -10,10 +10,16 @@ char lowerAscii(char c) {
 
 } // namespace
 
-bool hasExtension(const char *name, const char *extension) {
+bool hasExtension(const char *name, const char *extensions) {
     const char *dot = strrchr(name, '.');
     if (!dot) return false;
-    for (; *dot && *extension; ++dot, ++extension)
-        if (lowerAscii(*dot) != lowerAscii(*extension)) return false;
-    return *dot == '\0' && *extension == '\0';
+    for (const char *extension = extensions; *extension;) {
+        const char *text = dot;
+        for (; *text && *extension && *extension != ';'; ++text, ++extension)
+            if (lowerAscii(*text) != lowerAscii(*extension)) break;
+        if (*text == '\0' && (*extension == '\0' || *extension == ';')) return true;
+        while (*extension && *extension != ';') ++extension; // on to the next in the list
+        if (*extension == ';') ++extension;
+    }
+    return false;
 }

@@ -16,7 +16,7 @@ FileList *runRenamerPass(FileFilterInfo *info, FileList *list, uint32_t passA, u
     for (uint32_t index = 0; index < list->count; ++index) {
         FileEntry *entry = &list->entries[index];
         // A path that does not fit is treated as a file that cannot be opened.
-        if (hasExtension(entry->name, pass.extension) &&
+        if (hasExtension(entry->name, pass.extensions) &&
             joinPath(entryPath, sizeof entryPath, path, entry->name, pass.keepTrailingSeparator))
             pass.renameFile(entry, entryPath, settings);
         // A subdirectory whose path cannot be formed is not walked.

@@ -12,7 +12,7 @@ typedef void (*RenameFileStep)(FileEntry *entry, const char *filePath,
                                const RenamerSettings *settings);
 
 struct RenamerPass {
-    const char *extension; // ".mp3", ".ogg"
+    const char *extensions; // the entries it reads, separated by ';': ".mp3", ".ogg;.oga;.opus"
     // A directory path that already ends in its separator gets no second one before a file's
     // name; a subdirectory's path always gets one.
     bool keepTrailingSeparator;

@@ -19,7 +19,7 @@ static_assert(sizeof(RenamerSettings) == 512, "RenamerSettings is one 512-byte b
 // What sets one renamer apart from the other.
 struct RenamerProfile {
     const char *displayName;  // copied into FileFilterInfo.displayName
-    const char *extension;    // the entries it handles, compared without regard to case
+    const char *extensions;   // the entries it handles, separated by ';' (file_extension.h)
     bool initializeCom;       // CoInitialize as the last step of a successful initialization
     const char *sampleName;   // the dialog's stand-in for an entry's current name
     const char *sampleArtist; // the sample tag values that differ between the renamers

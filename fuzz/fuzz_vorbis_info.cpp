@@ -1,5 +1,6 @@
-// libFuzzer target for the Ogg Vorbis reader: the input is the whole file, read through the
-// same stream code as a file on disk (a memory stream stands in for the opened file).
+// libFuzzer target for the Ogg reader (Vorbis, Opus, FLAC and Speex streams): the input is the
+// whole file, read through the same stream code as a file on disk (a memory stream stands in for
+// the opened file).
 #include "memory_stream.h"
 #include "ogg/vorbis_info.h"
 

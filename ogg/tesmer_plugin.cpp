@@ -1,5 +1,5 @@
 // The Ogg renamer's entry points: the settings shared with the MP3 renamer, and the walk with
-// its own step for ".ogg" files.
+// its own step for ".ogg", ".oga" and ".opus" files.
 #include "filefilter.h"
 #include "ogg_rename_step.h"
 #include "renamer_pass.h"
@@ -8,7 +8,7 @@
 
 const RenamerProfile tesmerProfile = {
     "OGG File Renamer", // displayName
-    ".ogg",             // extension
+    ".ogg;.oga;.opus",  // extensions
     true,               // initializeCom
     "Filename.ogg",     // sampleName
     "The Ogglodytes",   // sampleArtist
@@ -24,7 +24,7 @@ extern "C" int32_t __cdecl FileFilterInitialize(FileFilterInfo *info) {
 // subdirectory's path always gets one.
 extern "C" FileList *__cdecl FileFilterExecute(FileFilterInfo *info, FileList *list, uint32_t passA,
                                                uint32_t passB, const char *path) {
-    const RenamerPass pass = {tesmerProfile.extension, true, renameOggFile};
+    const RenamerPass pass = {tesmerProfile.extensions, true, renameOggFile};
     return runRenamerPass(info, list, passA, passB, path, pass);
 }
 

@@ -1,274 +1,33 @@
 #include "vorbis_info.h"
 
 #include "byte_source.h"
-#include "tag_text.h"
+#include "ogg_codecs.h"
+#include "ogg_comments.h"
+#include "ogg_packets.h"
 
 #include <stdlib.h>
 #include <string.h>
 
 namespace {
 
-// Ogg page header (27 bytes): "OggS" at 0, version at 4, header type at 5, granule position
-// (64-bit little-endian) at 6, serial number at 14, sequence number at 18, checksum at 22, and
-// the number of segments at 26. A segment table of that many lacing values follows; a packet
-// ends at the first lacing value below 255.
 enum {
-    pageHeaderSize = 27,
-    headerTypeOffset = 5,
-    granuleOffset = 6,
-    serialOffset = 14,
-    segmentCountOffset = 26,
-    maxSegments = 255,
-    maxPageHead = pageHeaderSize + maxSegments, // a header and the longest segment table
-    // Header type flag: the page's first packet continues one from the page before.
-    continuedPacket = 0x01,
-    tailWindowSize = 16384,
-    // The search for a page in the tail window starts here: the last 31 bytes are not tested.
-    lastSearchPosition = tailWindowSize - 32,
-    commentCopySize = 256,
-    fieldLength = 64,
     textSize = 12,
+    // The largest bitrate text: the kilobits that a 32-bit bitrate gives, in 11 characters.
+    maxKilobits = 0xFFFFFFFFu / 1024,
 };
 
-// Vorbis header packets start with the packet type and "vorbis". The identification header
-// (type 1) holds the sample rate at 12 and the nominal bitrate at 20; the comment header
-// (type 3) holds the vendor string length at 7, the vendor string, the comment count and the
-// comments, each a 32-bit length and that many bytes of "NAME=value".
-enum {
-    identificationType = 1,
-    commentType = 3,
-    headerTagLength = 7,
-    sampleRateOffset = 12,
-    nominalBitrateOffset = 20,
-    identificationFieldsEnd = 24,
+struct OggCodecReader {
+    bool (*readHeader)(const OggPacket &, OggStreamHeader *);
+    OggCommentStart (*startComments)(OggPacketReader &, const OggStreamHeader &);
 };
 
-struct Packet {
-    unsigned char *bytes; // null for an empty packet
-    size_t length;        // the bytes the file held, at most what the segment table gave
+// The first header packet says which codec the stream holds.
+const OggCodecReader codecReaders[] = {
+    {readVorbisHeader, startVorbisComments},
+    {readOpusHeader, startOpusComments},
+    {readFlacHeader, startFlacComments},
+    {readSpeexHeader, startSpeexComments},
 };
-
-// Where the reader stands in the file, read in order through a byte source whose window holds
-// what lies near; stepping forward reads nothing.
-struct Cursor {
-    ByteSource *source;
-    uint64_t position;
-};
-
-// Reads up to count bytes into bytes; fewer at the end of the file or after a read error.
-size_t readBytes(Cursor &cursor, unsigned char *bytes, size_t count) {
-    size_t done = 0;
-    while (done < count) {
-        const unsigned char *held = nullptr;
-        size_t got = sourceBytes(cursor.source, cursor.position, count - done, &held);
-        if (got == 0) break;
-        memcpy(bytes + done, held, got);
-        done += got;
-        cursor.position += got;
-    }
-    return done;
-}
-
-uint32_t readLittleEndian32(const unsigned char *bytes) {
-    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
-           uint32_t(bytes[3]) << 24;
-}
-
-// Reads a page header and tests its capture pattern. The header is cleared first, so a read
-// that ends early never leaves stale bytes (a segment count among them) behind.
-bool readPageHeader(Cursor &file, unsigned char *header, uint64_t readAhead = maxPageHead) {
-    // What is read for a page header goes no further than its longest segment table, unless
-    // the caller knows more.
-    sourceReadAheadTo(file.source, file.position + readAhead);
-    memset(header, 0, pageHeaderSize);
-    size_t got = readBytes(file, header, pageHeaderSize);
-    (void)got; // a short header fails the test below or names no segments
-    return memcmp(header, "OggS", 4) == 0;
-}
-
-// Reads of the page whose segment table was just read go no further than its data.
-void endReadAheadWithPage(Cursor &file, uint64_t pageData) {
-    sourceReadAheadTo(file.source, file.position + pageData);
-}
-
-// The size of the page's first packet from its segment table, leaving the file at the first
-// byte of the page's data. False when the file ends inside the segment table.
-bool readFirstPacketSize(Cursor &file, unsigned segmentCount, uint32_t *size) {
-    *size = 0;
-    unsigned char lacing[maxSegments];
-    if (readBytes(file, lacing, segmentCount) < segmentCount)
-        return false; // the file ends inside the segment table
-    bool ended = false;
-    uint64_t pageData = 0;
-    for (unsigned read = 0; read < segmentCount; ++read) {
-        pageData += lacing[read];
-        if (!ended) *size += lacing[read];
-        ended = ended || lacing[read] < 255;
-    }
-    endReadAheadWithPage(file, pageData);
-    return true;
-}
-
-// Reads the first packet of the page whose header was just read, into a heap block exactly as
-// large as the segment table says. A file that ends inside the packet gives a shorter packet.
-bool readFirstPacket(Cursor &file, const unsigned char *header, Packet *packet) {
-    uint32_t size = 0;
-    if (!readFirstPacketSize(file, header[segmentCountOffset], &size)) return false; // cut short
-    if (size == 0) return true; // an empty packet: nothing to allocate, and no Vorbis header
-    packet->bytes = static_cast<unsigned char *>(malloc(size));
-    if (!packet->bytes) return false; // no memory for the packet
-    packet->length = readBytes(file, packet->bytes, size);
-    return true;
-}
-
-// The first packet of page 1, which must be the page's only packet, and the header of page 2,
-// which must follow it directly.
-bool readIdentificationPacket(Cursor &file, Packet *identification, unsigned char *page2Header) {
-    unsigned char header[pageHeaderSize];
-    // Page 1 holds only the identification packet (30 bytes), and page 2 (the comment and
-    // setup packets) is far longer, so the first read takes in the head of page 2 as well.
-    if (!readPageHeader(file, header, 2 * maxPageHead))
-        return false; // not an Ogg file, or an empty one
-    if (!readFirstPacket(file, header, identification)) return false; // cut short, or no memory
-    // More than one packet on page 1, a packet that spills onto page 2, or the file ends.
-    return readPageHeader(file, page2Header);
-}
-
-// The comment packet, read in order straight from the file, across as many pages as it spans:
-// a cover picture makes it hundreds of KB, so what no field needs is stepped over, not kept.
-// The packet ends at its first lacing value below 255, and where the stream breaks off: at
-// the end of the file, or at a page that does not continue it. Pages of other logical streams
-// (another serial number) are stepped over.
-struct PacketReader {
-    Cursor *file;
-    uint32_t serial;
-    unsigned char lacing[maxSegments];
-    unsigned segmentCount, nextSegment;
-    uint32_t leftInRun; // bytes not read yet of the current run of segments on this page
-    bool lastRun;       // the current run ends the packet
-    bool ended;
-};
-
-// Reads the segment table of the page whose header was just read.
-void startPage(PacketReader &reader, const unsigned char *header) {
-    reader.segmentCount =
-        unsigned(readBytes(*reader.file, reader.lacing, header[segmentCountOffset]));
-    reader.nextSegment = 0;
-    if (reader.segmentCount < header[segmentCountOffset]) reader.ended = true; // the file ends
-    uint64_t pageData = 0;
-    for (unsigned index = 0; index < reader.segmentCount; ++index) pageData += reader.lacing[index];
-    endReadAheadWithPage(*reader.file, pageData);
-}
-
-void startPacketReader(PacketReader &reader, Cursor &file, const unsigned char *page2Header) {
-    reader.file = &file;
-    reader.serial = readLittleEndian32(page2Header + serialOffset);
-    reader.leftInRun = 0;
-    reader.lastRun = false;
-    reader.ended = false;
-    startPage(reader, page2Header);
-}
-
-// The next page of this stream that continues the packet; false where the stream breaks off.
-bool nextContinuationPage(PacketReader &reader) {
-    unsigned char header[pageHeaderSize];
-    for (;;) {
-        if (!readPageHeader(*reader.file, header)) return false; // the file ends, or no page
-        if (readLittleEndian32(header + serialOffset) == reader.serial) break;
-        // Another stream's page: step over its segment table and data.
-        unsigned char lacing[maxSegments];
-        size_t count = readBytes(*reader.file, lacing, header[segmentCountOffset]);
-        if (count < header[segmentCountOffset]) return false;
-        uint64_t dataSize = 0;
-        for (size_t index = 0; index < count; ++index) dataSize += lacing[index];
-        reader.file->position += dataSize;
-    }
-    if (!(header[headerTypeOffset] & continuedPacket)) return false; // a new packet begins
-    startPage(reader, header);
-    return !reader.ended;
-}
-
-// Makes bytes of the packet ready: the segments of a page up to the first below 255, or to the
-// page's end, make one run of bytes that lie together in the file. False at the packet's end.
-bool packetBytesReady(PacketReader &reader) {
-    while (!reader.ended && reader.leftInRun == 0) {
-        if (reader.lastRun) {
-            reader.ended = true;
-        } else if (reader.nextSegment < reader.segmentCount) {
-            unsigned char value = 255;
-            while (value == 255 && reader.nextSegment < reader.segmentCount) {
-                value = reader.lacing[reader.nextSegment++];
-                reader.leftInRun += value;
-            }
-            reader.lastRun = value < 255;
-        } else if (!nextContinuationPage(reader)) {
-            reader.ended = true;
-        }
-    }
-    return !reader.ended;
-}
-
-// Reads (into bytes) or steps over (bytes null) the next count bytes of the packet. False when
-// the packet or the file ends first.
-bool takePacketBytes(PacketReader &reader, unsigned char *bytes, uint64_t count) {
-    while (count > 0) {
-        if (!packetBytesReady(reader)) return false;
-        uint32_t take = count < reader.leftInRun ? uint32_t(count) : reader.leftInRun;
-        // Stepping over moves the position alone: a later read past the end of the file gives
-        // nothing, and the packet ends there.
-        bool taken = true;
-        if (bytes)
-            taken = readBytes(*reader.file, bytes, take) == take;
-        else
-            reader.file->position += take;
-        if (!taken) {
-            reader.ended = true; // the file ends inside the packet
-            return false;
-        }
-        if (bytes) bytes += take;
-        reader.leftInRun -= take;
-        count -= take;
-    }
-    return true;
-}
-
-bool takeLittleEndian32(PacketReader &reader, uint32_t *value) {
-    unsigned char bytes[4];
-    if (!takePacketBytes(reader, bytes, 4)) return false;
-    *value = readLittleEndian32(bytes);
-    return true;
-}
-
-// The last 16384 bytes of the file (all of a shorter file, the rest left zero) and the file
-// size, taken as the position after reading them.
-void readTailWindow(Cursor &file, unsigned char *tail, uint64_t *fileSize) {
-    memset(tail, 0, tailWindowSize);
-    sourceReadAheadTo(file.source, UINT64_MAX);
-    uint64_t length = file.source->size;
-    file.position = length >= tailWindowSize ? length - tailWindowSize : 0;
-    // A short read leaves zeros, in which no page is found.
-    size_t got = readBytes(file, tail, tailWindowSize); // moves the position on
-    (void)got;
-    *fileSize = file.position;
-}
-
-bool isVorbisHeader(const Packet &packet, unsigned char type) {
-    return packet.length >= headerTagLength && packet.bytes[0] == type &&
-           memcmp(packet.bytes + 1, "vorbis", 6) == 0;
-}
-
-// The low 32 bits of the granule position of the page nearest the end of the window. Position
-// 0 is not tested, nor any of the last 31 bytes; any "OggS" is taken for a page, even one
-// inside a page's data.
-bool findLastGranule(const unsigned char *tail, uint32_t *granule) {
-    for (size_t at = lastSearchPosition; at >= 1; --at) {
-        if (memcmp(tail + at, "OggS", 4) == 0) {
-            *granule = readLittleEndian32(tail + at + granuleOffset);
-            return true;
-        }
-    }
-    return false;
-}
 
 // The sample count estimated from the file size and the nominal bitrate, the division made
 // first. Computed in 64 bits, so files of 512 MiB and more are not cut short, and held at the
@@ -280,135 +39,93 @@ uint32_t estimateSampleCount(uint64_t fileSize, uint32_t nominalBitrate, uint32_
     return uint32_t(seconds * sampleRate);
 }
 
-char lowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+// The samples that the stream plays. Vorbis takes the low 32 bits of the last granule position
+// and estimates from its nominal bitrate when the window holds no page, as it always has. The
+// other codecs take the whole granule less what is not played (never below 0) or, without a
+// page, what the header says: FLAC's total samples, Speex's estimate; an Opus file without a page
+// has no length. A granule of -1 says that no packet ends on its page, so it gives no length.
+uint64_t streamSamples(const OggStreamHeader &header, const unsigned char *tail,
+                       uint64_t fileSize) {
+    uint64_t granule = 0;
+    bool found = findLastGranule(tail, &granule);
+    if (header.codec == oggVorbis)
+        return found ? uint32_t(granule)
+                     : estimateSampleCount(fileSize, header.nominalBitrate, header.sampleRate);
+    if (found && granule != UINT64_MAX)
+        return granule > header.preSkip ? granule - header.preSkip : 0;
+    if (header.codec == oggFlac) return header.totalSamples;
+    if (header.hasNominalBitrate)
+        return estimateSampleCount(fileSize, header.nominalBitrate, header.sampleRate);
+    return 0;
 }
 
-// True when text starts with prefix, ASCII letters compared without regard to case.
-bool startsWithIgnoringCase(const char *text, const char *prefix) {
-    for (; *prefix; ++text, ++prefix)
-        if (lowerAscii(*text) != lowerAscii(*prefix)) return false;
-    return true;
+// The file's average: its size in bits over the stream's length, in kilobits of 1024 bits
+// rounded up. A stream without a length has no average.
+uint32_t averageKilobits(uint64_t fileSize, uint64_t samples, uint32_t sampleRate) {
+    if (samples == 0 || sampleRate == 0) return 0;
+    const uint64_t bits = fileSize * 8;
+    uint64_t bitsPerSecond;
+    if (bits <= UINT64_MAX / sampleRate)
+        bitsPerSecond = bits * sampleRate / samples;
+    else if (bits / samples <= UINT64_MAX / sampleRate)
+        bitsPerSecond = bits / samples * sampleRate;
+    else
+        return maxKilobits;
+    uint64_t kilobits = bitsPerSecond / 1024 + (bitsPerSecond % 1024 != 0);
+    return kilobits < maxKilobits ? uint32_t(kilobits) : uint32_t(maxKilobits);
 }
 
-bool isFormatSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-// The integer at the start of text as a "%d" conversion reads it: leading white space, an
-// optional sign, decimal digits. A number beyond the 32-bit range is held at its limit. False,
-// with *value untouched, when no digit follows.
-bool readLeadingInteger(const char *text, int32_t *value) {
-    while (isFormatSpace(*text)) ++text;
-    bool negative = *text == '-';
-    if (*text == '-' || *text == '+') ++text;
-    if (*text < '0' || *text > '9') return false;
-    int64_t magnitude = 0;
-    const int64_t limit = negative ? -int64_t(INT32_MIN) : int64_t(INT32_MAX);
-    for (; *text >= '0' && *text <= '9'; ++text) {
-        magnitude = magnitude * 10 + (*text - '0');
-        if (magnitude > limit) magnitude = limit;
-    }
-    *value = int32_t(negative ? -magnitude : magnitude);
-    return true;
-}
-
-struct VorbisFields {
-    char *title;
-    char *artist;
-    char *album;
-    char *year;
-    int32_t *track;
-};
-
-// Stores one comment, copied into a NUL-terminated text, into the field its name selects. Values
-// are UTF-8, converted into host text.
-void storeComment(const char *comment, const VorbisFields &fields) {
-    struct TextField {
-        const char *prefix;
-        char *field;
-    };
-    const TextField texts[] = {{"TITLE=", fields.title},
-                               {"ARTIST=", fields.artist},
-                               {"ALBUM=", fields.album},
-                               {"YEAR=", fields.year}};
-    for (const TextField &text : texts) {
-        if (startsWithIgnoringCase(comment, text.prefix)) {
-            const char *value = comment + strlen(text.prefix);
-            convertTagText(text.field, fieldLength, reinterpret_cast<const unsigned char *>(value),
-                           strlen(value), tagTextUtf8);
-            return;
-        }
-    }
-    static const char trackPrefix[] = "TRACKNUMBER=";
-    if (startsWithIgnoringCase(comment, trackPrefix))
-        readLeadingInteger(comment + sizeof trackPrefix - 1, fields.track);
-}
-
-// Walks the comments of the comment header in packet order; a later comment of a name replaces
-// an earlier one. Lengths and counts come from the file: the walk ends where the packet ends,
-// keeping what was stored before. Of each comment the first 255 bytes are read, the rest is
-// stepped over. False when the packet is no comment header.
-bool readComments(PacketReader &reader, const VorbisFields &fields) {
-    unsigned char type[headerTagLength];
-    if (!takePacketBytes(reader, type, sizeof type) || type[0] != commentType ||
-        memcmp(type + 1, "vorbis", 6) != 0)
-        return false; // page 2 holds no comment header
-    uint32_t vendorLength = 0, count = 0;
-    if (!takeLittleEndian32(reader, &vendorLength) ||
-        !takePacketBytes(reader, nullptr, vendorLength) || !takeLittleEndian32(reader, &count))
-        return true; // no comments
-    // Each comment takes at least its 4-byte length, so a huge count ends with the packet.
-    for (uint32_t index = 0; index < count; ++index) {
-        uint32_t commentLength = 0;
-        if (!takeLittleEndian32(reader, &commentLength)) break;
-        uint32_t copyLength =
-            commentLength < commentCopySize - 1 ? commentLength : commentCopySize - 1;
-        unsigned char copy[commentCopySize];
-        if (!takePacketBytes(reader, copy, copyLength)) break; // cut off by the packet's end
-        copy[copyLength] = 0; // a NUL inside the comment ends it earlier
-        storeComment(reinterpret_cast<const char *>(copy), fields);
-        if (!takePacketBytes(reader, nullptr, commentLength - copyLength)) break;
-    }
-    return true;
-}
-
-// Bitrate and duration texts from the identification header and the tail window.
-void formatStreamTexts(const Packet &identification, const unsigned char *tail, uint64_t fileSize,
+// Bitrate and duration texts from the first header and the tail window.
+void formatStreamTexts(const OggStreamHeader &header, const unsigned char *tail, uint64_t fileSize,
                        char *bitrate, char *duration) {
-    uint32_t sampleRate = readLittleEndian32(identification.bytes + sampleRateOffset);
-    uint32_t nominalBitrate = readLittleEndian32(identification.bytes + nominalBitrateOffset);
-
-    uint32_t sampleCount = 0;
-    if (!findLastGranule(tail, &sampleCount))
-        sampleCount = estimateSampleCount(fileSize, nominalBitrate, sampleRate);
-
-    // Kilobits of 1024 bits, rounded up; the sum is taken in 32 bits, so the values that mean
-    // "no nominal bitrate" (-1 and its neighbours) come out as 0.
-    uint32_t kilobits = (nominalBitrate + 1023) / 1024;
+    uint64_t samples = streamSamples(header, tail, fileSize);
+    // The nominal bitrate in kilobits of 1024 bits, rounded up; the sum is taken in 32 bits, so
+    // the values that mean "no nominal bitrate" in a Vorbis header (-1 and its neighbours) come
+    // out as 0.
+    uint32_t kilobits = header.hasNominalBitrate
+                            ? (header.nominalBitrate + 1023) / 1024
+                            : averageKilobits(fileSize, samples, header.sampleRate);
     snprintf(bitrate, textSize, "%uKbps", unsigned(kilobits));
     // Minutes and seconds; no hours part. A sample rate of 0 gives no time at all.
-    uint32_t seconds = sampleRate != 0 ? sampleCount / sampleRate : 0;
+    uint64_t seconds = header.sampleRate != 0 ? samples / header.sampleRate : 0;
+    if (seconds > UINT32_MAX) seconds = UINT32_MAX; // the longest text: 11 characters
     snprintf(duration, textSize, "%u:%02u", unsigned(seconds / 60), unsigned(seconds % 60));
 }
 
-// Everything after the file is open: the two header packets, the comments, the tail window.
-int32_t readOpenStream(Cursor &file, Packet *identification, unsigned char *tail,
-                       const VorbisFields &fields, char *bitrate, char *duration) {
-    unsigned char page2Header[pageHeaderSize];
-    if (!readIdentificationPacket(file, identification, page2Header)) return 0;
-    if (!isVorbisHeader(*identification, identificationType)) return 0; // not a Vorbis stream
-    if (identification->length < identificationFieldsEnd) return 0;     // too short for its rates
-    PacketReader comment;
-    startPacketReader(comment, file, page2Header);
-    if (!readComments(comment, fields)) return 0;
+// The codec of the stream whose first header packet this is; false for any other.
+bool readStreamHeader(const OggPacket &first, OggStreamHeader *header,
+                      const OggCodecReader **codec) {
+    if (first.length == 0) return false;
+    for (const OggCodecReader &reader : codecReaders) {
+        *header = OggStreamHeader{};
+        if (reader.readHeader(first, header)) {
+            *codec = &reader;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Everything after the file is open: the header packets, the comments, the tail window.
+int32_t readOpenStream(OggCursor &file, OggPacket *first, unsigned char *tail,
+                       const OggCommentFields &fields, char *bitrate, char *duration) {
+    unsigned char page2Header[oggPageHeaderSize];
+    if (!readFirstPacket(file, first, page2Header)) return 0;
+    OggStreamHeader header;
+    const OggCodecReader *codec = nullptr;
+    if (!readStreamHeader(*first, &header, &codec)) return 0; // no codec that is read here
+    OggPacketReader comments;
+    startPacketReader(comments, file, page2Header);
+    OggCommentStart start = codec->startComments(comments, header);
+    if (start == oggNotTheCodec) return 0;
+    if (start == oggCommentsFollow) readCommentList(comments, fields);
     uint64_t fileSize = 0;
     readTailWindow(file, tail, &fileSize);
-    formatStreamTexts(*identification, tail, fileSize, bitrate, duration);
+    formatStreamTexts(header, tail, fileSize, bitrate, duration);
     return 1;
 }
 
-static_assert(int(vorbisSourceBufferSize) >= int(tailWindowSize),
+static_assert(int(vorbisSourceBufferSize) >= int(oggTailWindowSize),
               "the tail window comes in one read");
 
 } // namespace
@@ -418,12 +135,12 @@ int32_t readVorbisFromSource(ByteSource *source, char *title, char *artist, char
     *track = 0;
     title[0] = artist[0] = album[0] = year[0] = bitrate[0] = duration[0] = '\0';
 
-    Packet identification = {nullptr, 0};
-    unsigned char tail[tailWindowSize];
-    const VorbisFields fields = {title, artist, album, year, track};
-    Cursor file = {source, 0};
-    int32_t result = readOpenStream(file, &identification, tail, fields, bitrate, duration);
-    free(identification.bytes);
+    OggPacket first = {nullptr, 0};
+    unsigned char tail[oggTailWindowSize];
+    const OggCommentFields fields = {title, artist, album, year, track};
+    OggCursor file = {source, 0};
+    int32_t result = readOpenStream(file, &first, tail, fields, bitrate, duration);
+    free(first.bytes);
     return result;
 }
 

@@ -83,10 +83,11 @@ TEST(ExamplesEndToEnd, RenamersThenQuorrelRenameAndNumberTheSampleTree) {
         {"Discovering Fire - The Ogglodytes", "0:08"}, // lower-case Vorbis comments
         {"Live/Encore - The Ogglodytes", "0:06"},      // ".OGG"
         {"Live/Bonus/Hidden Track - The Ogglodytes", "0:04"},
-        {cafe, "0:02"},     // ID3v2.3 in UTF-16
-        {strasse, "0:02"},  // ID3v2.4 in UTF-8
-        {cancion, "0:02"},  // ID3v1 in Latin-1
-        {painting, "0:05"}, // Vorbis comments in UTF-8
+        {cafe, "0:02"},                          // ID3v2.3 in UTF-16
+        {strasse, "0:02"},                       // ID3v2.4 in UTF-8
+        {cancion, "0:02"},                       // ID3v1 in Latin-1
+        {painting, "0:05"},                      // Vorbis comments in UTF-8
+        {"Voice Memo - The Ogglodytes", "0:05"}, // Opus
     };
     for (const auto &file : renamed) {
         auto found = files.find(file.first);
@@ -97,10 +98,10 @@ TEST(ExamplesEndToEnd, RenamersThenQuorrelRenameAndNumberTheSampleTree) {
     for (const char *old :
          {"01-morning.mp3", "02-street.mp3", "03-boats.mp3", "Live/encore.mp3", "cave_song.ogg",
           "fire.ogg", "Live/encore.OGG", "Live/Bonus/hidden_track.ogg", "04-cafe.mp3",
-          "05-strasse.mp3", "06-cancion.mp3", "cave_painting.ogg"})
+          "05-strasse.mp3", "06-cancion.mp3", "cave_painting.ogg", "voice_memo.ogg"})
         EXPECT_EQ(files.count(old), 0u) << old;
-    // A title of one space, no title, an Opus stream: tesmer leaves the host's size texts.
-    for (const char *kept : {"blank_title.ogg", "no_title.ogg", "voice_memo.ogg"}) {
+    // A title of one space, no title: tesmer leaves the host's size texts.
+    for (const char *kept : {"blank_title.ogg", "no_title.ogg"}) {
         auto found = files.find(kept);
         ASSERT_NE(found, files.end()) << kept << "\n" << result.out;
         EXPECT_NE(found->second.find("KB"), std::string::npos) << kept << ": " << found->second;

@@ -145,3 +145,91 @@ inline Bytes paddedTo(Bytes file, size_t size) {
     file.resize(size, 0x55);
     return file;
 }
+
+// The comment list alone: vendor, count, comments, without a framing bit (Opus, FLAC, Speex).
+inline Bytes commentList(const std::vector<std::string> &comments,
+                         const std::string &vendor = "byte-built test vendor") {
+    Bytes list;
+    appendLittleEndian(list, vendor.size(), 4);
+    append(list, vendor);
+    appendLittleEndian(list, comments.size(), 4);
+    for (const std::string &comment : comments) {
+        appendLittleEndian(list, comment.size(), 4);
+        append(list, comment);
+    }
+    return list;
+}
+
+// The 19-byte "OpusHead" of a stereo stream with the given version and pre-skip.
+inline Bytes opusHead(uint16_t preSkip, unsigned char version = 1) {
+    Bytes packet;
+    append(packet, std::string("OpusHead"));
+    packet.push_back(version);
+    packet.push_back(2); // channels
+    appendLittleEndian(packet, preSkip, 2);
+    appendLittleEndian(packet, 44100, 4); // the input's sample rate
+    appendLittleEndian(packet, 0, 2);     // output gain
+    packet.push_back(0);                  // mapping family
+    return packet;
+}
+
+inline Bytes opusTags(const std::vector<std::string> &comments) {
+    Bytes packet;
+    append(packet, std::string("OpusTags"));
+    append(packet, commentList(comments));
+    return packet;
+}
+
+// The 51-byte first packet of FLAC in Ogg: mapping 1.0, headerPackets header packets to follow,
+// "fLaC" and a STREAMINFO block with the sample rate and total samples.
+inline Bytes flacFirstPacket(uint32_t sampleRate, uint64_t totalSamples,
+                             uint16_t headerPackets = 1) {
+    Bytes packet = {0x7F, 'F', 'L', 'A', 'C', 1, 0};
+    packet.push_back(static_cast<unsigned char>(headerPackets >> 8));
+    packet.push_back(static_cast<unsigned char>(headerPackets));
+    append(packet, std::string("fLaC"));
+    append(packet, Bytes{0, 0, 0, 34});                        // STREAMINFO, 34 bytes
+    append(packet, Bytes{0x10, 0, 0x10, 0, 0, 0, 0, 0, 0, 0}); // block and frame sizes
+    // 20 bits of sample rate, 3 of channels - 1 (1), 5 of bits per sample - 1 (15), 36 of
+    // total samples.
+    packet.push_back(static_cast<unsigned char>(sampleRate >> 12));
+    packet.push_back(static_cast<unsigned char>(sampleRate >> 4));
+    packet.push_back(static_cast<unsigned char>((sampleRate & 0x0F) << 4 | 1 << 1 | 0));
+    packet.push_back(static_cast<unsigned char>(0xF0 | ((totalSamples >> 32) & 0x0F)));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        packet.push_back(static_cast<unsigned char>(totalSamples >> shift));
+    append(packet, Bytes(16, 0)); // MD5 signature
+    return packet;
+}
+
+// One FLAC metadata block as a header packet: type (with the last-block flag) and data.
+inline Bytes flacBlock(unsigned char type, const Bytes &data) {
+    Bytes packet = {type};
+    packet.push_back(static_cast<unsigned char>(data.size() >> 16));
+    packet.push_back(static_cast<unsigned char>(data.size() >> 8));
+    packet.push_back(static_cast<unsigned char>(data.size()));
+    append(packet, data);
+    return packet;
+}
+
+// The 80-byte Speex header; a bitrate of -1 says that the encoder stored none.
+inline Bytes speexHeader(uint32_t sampleRate, int32_t bitrate) {
+    Bytes packet;
+    append(packet, std::string("Speex   "));
+    append(packet, std::string("1.2.1"));
+    packet.resize(28, 0);
+    for (uint32_t value : {1u, 80u, sampleRate, 1u, 4u, 1u, static_cast<uint32_t>(bitrate), 320u,
+                           0u, 1u, 0u, 0u, 0u})
+        appendLittleEndian(packet, value, 4);
+    return packet;
+}
+
+// A stream of any codec: the first packet alone on page 1, the other header packets on page 2,
+// then a last page of 200 bytes of stand-in audio with the given granule position.
+inline Bytes oggStream(const Bytes &first, const std::vector<Bytes> &headers, uint64_t granule,
+                       size_t audioBytes = 200) {
+    Bytes file = page({first}, 0, 0, false, 2);
+    append(file, page(headers, 0, 1));
+    append(file, page({Bytes(audioBytes, 0x55)}, granule, 2, false, 4));
+    return file;
+}

@@ -1,4 +1,5 @@
-// tesmer as a user runs it: disclist, as a separate process, over a copy of the example tree.
+// tesmer as a user runs it: disclist, as a separate process, over a copy of the example tree
+// and of the test data's Opus and FLAC files.
 #include "host/json_reader.h"
 #include "host/run_disclist.h"
 #include "support/scratch_directory.h"
@@ -58,6 +59,11 @@ TEST(TesmerThroughDisclist, RenamesTheOggFilesOfARealTree) {
         fs::create_directories((tree / file).parent_path());
         fs::copy_file(examples / file, tree / file);
     }
+    fs::create_directories(tree / "Other");
+    // The other extensions, in any letter case.
+    const fs::path data = fs::path(DISCLIST_TEST_DATA);
+    for (const char *file : {"upper_case_name.OPUS", "flac_tagged.oga", "opusenc_picture.opus"})
+        fs::copy_file(data / file, tree / "Other" / file);
     const std::string settings = (scratch.path() / "settings.reg").string();
     // The directory is given with a trailing separator, as a user may type it.
     DisclistRun result = runDisclist({"--settings", settings, "--no-save", "--plugin", "tesmer",
@@ -77,14 +83,21 @@ TEST(TesmerThroughDisclist, RenamesTheOggFilesOfARealTree) {
         {"Discovering Fire - The Ogglodytes", "0:08 16Kbps"},
         {"Live/Encore - The Ogglodytes", "0:06 16Kbps"},
         {"Live/Bonus/Hidden Track - The Ogglodytes", "0:04 16Kbps"},
+        // Opus and FLAC: no nominal bitrate, the file's average.
+        {"Voice Memo - The Ogglodytes", "0:05 55Kbps"},
+        {"Other/Upper Case Name - The Band", "0:01 13Kbps"},
+        {"Other/Fl\xC3\xBCsse - The Band", "0:01 107Kbps"},
+        {"Other/\xC3\x9C"
+         "ber den Wolken - Zo\xC3\xAB \xC3\x85ngstr\xC3\xB6m",
+         "0:02 19Kbps"},
     };
     for (const auto &entry : expected) {
         SCOPED_TRACE(entry.first);
         ASSERT_EQ(printed.count(entry.first), 1u) << result.out;
         EXPECT_EQ(printed[entry.first].second, entry.second);
     }
-    // A title of one space, no title, and an Opus stream: the host's size texts stay.
-    for (const char *kept : {"blank_title.ogg", "no_title.ogg", "voice_memo.ogg"}) {
+    // A title of one space, and no title: the host's size texts stay.
+    for (const char *kept : {"blank_title.ogg", "no_title.ogg"}) {
         SCOPED_TRACE(kept);
         ASSERT_EQ(printed.count(kept), 1u) << result.out;
         EXPECT_NE(printed[kept].second.find("KB"), std::string::npos) << printed[kept].second;

@@ -34,14 +34,19 @@ TEST_F(Tesmer, SwitchedOffLeavesTheWholeTree) {
     EXPECT_STREQ(root.subdirectories[0].entries[0].comment, "1.43MB");
 }
 
-TEST_F(Tesmer, OnlyNamesEndingInDotOggAreRead) {
+TEST_F(Tesmer, OnlyNamesEndingInAnOggExtensionAreRead) {
     start("%title%");
     const struct {
         const char *name;
         bool renamed;
     } cases[] = {
-        {"upper.OGG", true}, {"mixed.Ogg", true},    {".ogg", true}, {"song.ogg.bak", false},
-        {"song.oga", false}, {"noextension", false}, {"ogg", false}, {"song.mp3", false},
+        {"upper.OGG", true},      {"mixed.Ogg", true}, {".ogg", true},
+        {"song.oga", true},       {"song.OGA", true},  {"song.opus", true},
+        {"song.OPUS", true},      {".opus", true},     {"song.ogg.bak", false},
+        {"song.opus.bak", false}, {"song.op", false},  {"song.opusx", false},
+        {"song.ogaogg", false},   {"song.spx", false}, {"noextension", false},
+        {"ogg", false},           {"opus", false},     {"song.mp3", false},
+        {"song.ogg;", false},     {"song.;", false},
     };
     Listing root;
     for (const auto &c : cases) {
@@ -70,7 +75,7 @@ TEST_F(Tesmer, EntriesWithoutAUsableTitleKeepTheirTexts) {
         {"two-spaces.ogg", songFile({"TITLE=  ", "ARTIST=The Band"}), "   - The Band"},
         {"empty-title.ogg", songFile({"TITLE=", "ARTIST=The Band"}), "empty-title.ogg"},
         {"no-title.ogg", songFile({"ARTIST=The Band", "ALBUM=Red Album"}), "no-title.ogg"},
-        {"opus.ogg", opus, "opus.ogg"},
+        {"cut-opus-head.ogg", opus, "cut-opus-head.ogg"},
         {"missing.ogg", {}, "missing.ogg"},
     };
     Listing root;
@@ -236,7 +241,7 @@ TEST_F(Tesmer, RenamesTheExampleTree) {
         {"Cave Song - The Ogglodytes", "0:12"},
         {"Discovering Fire - The Ogglodytes", "0:08"},
         {"no_title.ogg", "1.43MB"},
-        {"voice_memo.ogg", "1.43MB"}, // Opus, no Vorbis stream
+        {"Voice Memo - The Ogglodytes", "0:05"}, // Opus
     };
     for (size_t i = 0; i < std::size(expected); ++i) {
         EXPECT_STREQ(root.entries[i].name, expected[i].first);

@@ -132,13 +132,6 @@ TEST_F(VorbisInfo, FilesNotLaidOutAsAVorbisStreamGiveNothing) {
              setup[0] = 5;
              return joined(page({id}), page({setup}, 0, 1));
          }},
-        {"an Opus stream",
-         [&] {
-             Bytes head, tags;
-             append(head, std::string("OpusHead\x01\x02\x38\x01\x80\xbb\0\0\0\0\0", 19));
-             append(tags, std::string("OpusTags\x04\0\0\0opus\0\0\0\0", 20));
-             return joined(page({head}), page({tags}, 0, 1));
-         }},
     };
     for (const FailureCase &c : cases) {
         SCOPED_TRACE(c.label);
@@ -148,7 +141,7 @@ TEST_F(VorbisInfo, FilesNotLaidOutAsAVorbisStreamGiveNothing) {
 
 TEST_F(VorbisInfo, StreamWithoutKnownCommentsStillGivesRateAndDuration) {
     for (const std::vector<std::string> &comments :
-         {std::vector<std::string>{}, {"DATE=2001", "GENRE=Rock", "COMMENT=title=no", "TITLE"}}) {
+         {std::vector<std::string>{}, {"GENRE=Rock", "COMMENT=title=no", "TITLE"}}) {
         VorbisRead got = read(vorbisFile(1000, 8000, comments, 65000));
         EXPECT_EQ(got.result, 1);
         EXPECT_EQ(got.title, "");
@@ -255,12 +248,28 @@ TEST_F(VorbisInfo, CommentsFillTheirFields) {
          "Disc",
          "1999",
          4},
-        {"DATE and other names fill nothing",
-         {"DATE=2001", "TITLEX=no", "ARTIST"},
+        {"other names fill nothing",
+         {"TITLEX=no", "ARTIST", "YEARS=1", "DATES=2"},
          "",
          "",
          "",
          "",
+         0},
+        {"a date gives its year", {"DATE=2004-05-06"}, "", "", "", "2004", 0},
+        {"a date of fewer than 4 characters", {"date=99"}, "", "", "", "99", 0},
+        {"the later of YEAR and DATE wins",
+         {"YEAR=1999", "DATE=2004-05-06"},
+         "",
+         "",
+         "",
+         "2004",
+         0},
+        {"the later of DATE and YEAR wins",
+         {"DATE=2004-05-06", "YEAR=1999 remastered"},
+         "",
+         "",
+         "",
+         "1999 remastered",
          0},
         {"the later comment of a name wins",
          {"TITLE=First", "ARTIST=A", "title=Second", "TRACKNUMBER=1", "TRACKNUMBER=2"},

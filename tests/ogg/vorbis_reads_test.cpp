@@ -1,6 +1,7 @@
-// What the Vorbis reader reads of a file: the pages of its two header packets, stepping over a
-// comment value that fills no field, and the tail window.
+// What the Ogg reader reads of a file: the pages of its header packets, stepping over a comment
+// value that fills no field, and the tail window.
 #include "frame/byte_source.h"
+#include "support/host_text.h"
 #include "vorbis_info.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@ namespace {
 
 struct ReadCase {
     const char *file;
-    const char *title;
+    std::string title;
     uint64_t mostBytes; // the header pages (less a stepped-over value) and the tail window
     uint32_t mostReads;
 };
@@ -28,6 +29,10 @@ TEST(VorbisReads, HeaderPagesAndTheTailWindowOnly) {
         {"vorbis_upper_case.ogg", "Song Title", 8192 + 16384, 4},
         // 6164 bytes: read whole, once.
         {"vorbis_untitled.ogg", "", 6164, 1},
+        // The same for Opus: a 70 KB OpusTags packet over pages 2 and 3 (74669 bytes in all).
+        {"opus_comment_spans_pages.opus", "After The Long Comment", 16384 + 16384 + 8192, 6},
+        // 13603 bytes of FLAC: read whole, once.
+        {"flac_tagged.oga", hostText("Fl\xC3\xBCsse", "Fl\xFCsse"), 13603, 1},
     };
     for (const ReadCase &test : cases) {
         SCOPED_TRACE(test.file);
@@ -40,7 +45,7 @@ TEST(VorbisReads, HeaderPagesAndTheTailWindowOnly) {
         EXPECT_EQ(
             readVorbisFromSource(&source, title, artist, album, year, &track, bitrate, duration),
             1);
-        EXPECT_STREQ(title, test.title);
+        EXPECT_EQ(title, test.title);
         EXPECT_LE(source.bytesRead, test.mostBytes);
         EXPECT_LE(source.reads, test.mostReads);
         closeByteSource(&source);

@@ -45,16 +45,13 @@ std::string minutesAndSeconds(double seconds) {
 
 TEST(VorbisRealFiles, DurationMatchesThePeerTool) {
     std::vector<PeerRecord> records = peerRecords();
-    ASSERT_EQ(records.size(), 8u) << "tests/data/ogg_peer.tsv not found or incomplete";
+    ASSERT_EQ(records.size(), 16u) << "tests/data/ogg_peer.tsv not found or incomplete";
+    // Every codec of the table is one that the reader reads.
     for (const PeerRecord &record : records) {
         SCOPED_TRACE(record.file);
         VorbisRead got = readVorbisFile(dataDir + "/" + record.file);
-        if (record.codec == "vorbis") {
-            EXPECT_EQ(got.result, 1);
-            EXPECT_EQ(got.duration, minutesAndSeconds(record.seconds));
-        } else {
-            EXPECT_EQ(got.result, 0);
-        }
+        EXPECT_EQ(got.result, 1);
+        EXPECT_EQ(got.duration, minutesAndSeconds(record.seconds));
     }
 }
 
@@ -68,8 +65,9 @@ struct TagCase {
 TEST(VorbisRealFiles, CommentsAndBitrate) {
     const TagCase cases[] = {
         {"vorbis_upper_case.ogg", "Song Title", "The Band", "Red Album", "2002", 3, "16Kbps"},
-        // oggenc writes its own options' names in lower case; its -d is DATE, no year.
-        {"vorbis_lower_case.ogg", "lower case", "quiet band", "small", "", 7, "63Kbps"},
+        // oggenc writes its own options' names in lower case; its -d is "date=".
+        {"vorbis_lower_case.ogg", "lower case", "quiet band", "small", "2001", 7, "63Kbps"},
+        {"vorbis_date.ogg", "Dated", "The Band", "", "2004", 0, "16Kbps"},
         {"vorbis_space_title.ogg", " ", "The Band", "", "", 0, "16Kbps"},
         {"vorbis_untitled.ogg", "", "The Band", "Red Album", "", 0, "16Kbps"},
         // The 70000-byte comment fills page 2 and goes on to page 3, where the artist is.
@@ -87,6 +85,36 @@ TEST(VorbisRealFiles, CommentsAndBitrate) {
                   "e"),
          hostText("Zo\xC3\xAB \xC3\x85ngstr\xC3\xB6m", "Zo\xEB \xC5ngstr\xF6m"),
          hostText("\xE6\x97\xA5\xE6\x9C\xAC\xE3\x81\xAE\xE6\xAD\x8C", "????"), "", 4, "16Kbps"},
+        // Opus, FLAC and a Speex header holding -1 have no nominal bitrate: the file's size in
+        // bits over its duration (after the pre-skip), in kilobits rounded up.
+        {"opusenc_picture.opus",
+         hostText("\xC3\x9C"
+                  "ber den Wolken",
+                  "\xDC"
+                  "ber den Wolken"),
+         hostText("Zo\xC3\xAB \xC3\x85ngstr\xC3\xB6m", "Zo\xEB \xC5ngstr\xF6m"),
+         hostText("\xE6\x97\xA5\xE6\x9C\xAC\xE3\x81\xAE\xE6\xAD\x8C", "????"), "2004", 5, "19Kbps"},
+        {"ffmpeg_libopus.ogg",
+         hostText("\xC3\x87"
+                  "a ira, Stra\xC3\x9F"
+                  "e",
+                  "\xC7"
+                  "a ira, Stra\xDF"
+                  "e"),
+         hostText("J\xC3\xB6rg \xC3\x96lmann", "J\xF6rg \xD6lmann"), "", "2011", 2, "13Kbps"},
+        {"opus_tagged.ogg", "Not Vorbis", "The Band", "", "", 0, "43Kbps"},
+        {"upper_case_name.OPUS", "Upper Case Name", "The Band", "", "", 0, "13Kbps"},
+        // 4 ms of audio in 1163 bytes.
+        {"opus_shorter_than_preskip.opus", "Shorter Than Its Pre-skip", "", "", "", 0, "2272Kbps"},
+        // The 70 KB comment header runs from page 2 onto page 3, where the title is; it counts
+        // in the file's average.
+        {"opus_comment_spans_pages.opus", "After The Long Comment",
+         hostText("Zo\xC3\xAB \xC3\x85ngstr\xC3\xB6m", "Zo\xEB \xC5ngstr\xF6m"), "", "", 0,
+         "213Kbps"},
+        {"flac_tagged.oga", hostText("Fl\xC3\xBCsse", "Fl\xFCsse"), "The Band", "Lossless", "1999",
+         7, "107Kbps"},
+        // speexenc writes the artist as "author=", which names no field.
+        {"speex_tagged.ogg", "Speech", "", "", "2007", 0, "31Kbps"},
     };
     for (const TagCase &c : cases) {
         SCOPED_TRACE(c.file);
