@@ -3,7 +3,8 @@
 // do are read as before, a later one of an identifier replacing an earlier one; and what one
 // reader has read, the next finds in the window.
 #include "frame/byte_source.h"
-#include "mp3/id3v1.h"
+#include "mp3/audio_end.h"
+#include "mp3/id3_tags.h"
 #include "mp3/id3v2.h"
 #include "mp3/mpeg_stream_info.h"
 #include "mpeg_fixtures.h"
@@ -68,18 +69,16 @@ struct ThreeReads {
     bool measured;
 };
 
-// False when the file does not open or its version 2 tag is not read.
+// False when the file does not open or has no tag.
 bool readAllThree(const std::string &path, ThreeReads *reads) {
     ByteSource *source = &reads->source;
     Fields &got = reads->got;
     if (!openByteSource(source, path.c_str(), reads->buffer, sizeof reads->buffer)) return false;
-    bool version1 =
-        readId3v1FromSource(source, got.title, got.artist, got.album, got.year, &got.track);
-    bool version2 = !version1 && readId3v2FromSource(source, got.title, got.artist, got.album,
-                                                     got.year, &got.track);
-    reads->measured = readMpegStreamInfoFromSource(source, &reads->stream);
+    uint64_t audioEnd = audioEndOf(source);
+    bool tagged = readId3Tags(source, got.title, got.artist, got.album, got.year, &got.track);
+    reads->measured = readMpegStreamInfoFromSource(source, audioEnd, &reads->stream);
     closeByteSource(source);
-    return version2;
+    return tagged;
 }
 
 struct PictureCase {
