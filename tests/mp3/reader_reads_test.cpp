@@ -139,4 +139,29 @@ TEST(ReaderReads, ReadersShareOneReadOfASmallFile) {
     EXPECT_EQ(reads.source.bytesRead, file.size());
 }
 
+// A file larger than the buffer, with both tags and frames of differing bitrates but no VBR
+// header, costs two reads: its end (ID3v1 and APE tags), then its start (ID3v2 tag, frames,
+// the frames that time it).
+TEST(ReaderReads, BothTagsAndAVariableBitrateInTwoReads) {
+    Bytes file = mp3File(3, {textFrame(3, "TIT2", "Two")});
+    const size_t audioStart = file.size() - 4000; // the tag, without mp3File's audio
+    file.resize(audioStart + 95999);
+    putFrames(file, audioStart, audioStart + 17000,
+              {{mpeg1Layer3At128, 417}, {mpeg1Layer3At64, 208}});
+    putBytes(file, file.size(), apeTag(200, true));
+    putBytes(file, file.size(), id3v1Tag("One"));
+    putText(file, file.size() - 128 + 33, "Artist One");
+    ScratchDirectory scratch("reader-reads-both");
+    const std::string path = scratch.write("both.mp3", file).string();
+    ThreeReads reads;
+    ASSERT_TRUE(readAllThree(path, &reads));
+    EXPECT_STREQ(reads.got.title, "Two");
+    EXPECT_STREQ(reads.got.artist, "Artist One");
+    EXPECT_TRUE(reads.measured);
+    EXPECT_STREQ(reads.stream.bitrateText, "VBR");
+    EXPECT_STREQ(reads.stream.durationText, "0:07"); // 95999 bytes at 96 kbps
+    EXPECT_EQ(reads.source.reads, 2u);
+    EXPECT_LE(reads.source.bytesRead, uint64_t(audioTailSize + mpegSourceBufferSize));
+}
+
 } // namespace
