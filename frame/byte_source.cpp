@@ -144,6 +144,14 @@ size_t sourceCopy(ByteSource *source, uint64_t offset, unsigned char *to, size_t
     return copied;
 }
 
+size_t sourceHeldBytes(const ByteSource *source, uint64_t offset, const unsigned char **bytes) {
+    *bytes = source->buffer;
+    uint64_t heldEnd = source->windowStart + source->windowLength;
+    if (offset < source->windowStart || offset >= heldEnd) return 0;
+    *bytes = source->buffer + (offset - source->windowStart);
+    return size_t(heldEnd - offset);
+}
+
 size_t sourceBytes(ByteSource *source, uint64_t offset, size_t length,
                    const unsigned char **bytes) {
     *bytes = source->buffer;

@@ -52,6 +52,11 @@ void sourceReadAheadTo(ByteSource *source, uint64_t end);
 // fewer at the end of the file or after a read error.
 size_t sourceCopy(ByteSource *source, uint64_t offset, unsigned char *to, size_t length);
 
+// The bytes from offset on that the window already holds, read by earlier requests: sets *bytes
+// to the first of them and returns how many, 0 when the window does not hold offset. Never
+// reads; a reader uses it to make the most of what it has read without reading more.
+size_t sourceHeldBytes(const ByteSource *source, uint64_t offset, const unsigned char **bytes);
+
 // Makes the bytes from offset on available, as many as length asks for but at most the buffer's
 // capacity, and sets *bytes to the first of them. Returns how many there are: fewer than asked
 // at the end of the file or after a read error, 0 from the end of the file on. What the window

@@ -1,8 +1,8 @@
 #include "mp3_rename_step.h"
 
 #include "frame/byte_source.h"
-#include "mp3/id3v1.h"
-#include "mp3/id3v2.h"
+#include "mp3/audio_end.h"
+#include "mp3/id3_tags.h"
 #include "mp3/mpeg_stream_info.h"
 
 #include <stdio.h>
@@ -32,24 +32,19 @@ void renameMp3File(FileEntry *entry, const char *filePath, const RenamerSettings
     ByteSource file;
     if (!openByteSource(&file, filePath, buffer, sizeof buffer)) return;
 
+    // The file's end first (where the audio ends, the ID3v1 tag), then its start (the ID3v2 tag,
+    // the frames): two reads at most for a file without a large tag.
+    uint64_t audioEnd = audioEndOf(&file);
     char title[tagTextSize], artist[tagTextSize], album[tagTextSize], year[tagTextSize];
     int32_t track = 0;
+    bool tagged = readId3Tags(&file, title, artist, album, year, &track);
     MpegHeaderInfo stream;
-    bool tagged = true;
-    if (readId3v1FromSource(&file, title, artist, album, year, &track)) {
-        readMpegStreamInfoFromSource(&file, &stream);
-        applyTitleFallback(title, entry);
-    } else if (readId3v2FromSource(&file, title, artist, album, year, &track)) {
-        applyTitleFallback(title, entry);
-        readMpegStreamInfoFromSource(&file, &stream);
-    } else if (readMpegStreamInfoFromSource(&file, &stream)) {
-        // No tag: readId3v2 left the texts empty and the track 0, and the name stays.
-        tagged = false;
-    } else {
-        closeByteSource(&file);
-        return;
-    }
+    bool measured = readMpegStreamInfoFromSource(&file, audioEnd, &stream);
     closeByteSource(&file);
+    // Without a tag the texts are empty and the track 0, and the name stays; the title falls
+    // back to the name only after both tags had their say.
+    if (!tagged && !measured) return;
+    if (tagged) applyTitleFallback(title, entry);
     // On a tag path whose stream was not measured, both stream texts are empty.
     const TagFields fields = {
         title, artist, album, year, track, stream.bitrateText, stream.durationText};

@@ -3,9 +3,9 @@
 
 #include "frame/renamer_pass.h"
 
-// Opens the file, reads its ID3v1 tag, else its ID3v2 tag, and measures its frames: a tag
-// rewrites the entry's name and comment, frames without a tag the comment only, and a file
-// with neither (or one that does not open) keeps both.
+// Opens the file, reads its ID3 tags (version 2 first, the empty fields from version 1) and
+// measures its frames: a tag rewrites the entry's name and comment, frames without a tag the
+// comment only, and a file with neither (or one that does not open) keeps both.
 void renameMp3File(FileEntry *entry, const char *filePath, const RenamerSettings *settings);
 
 // ".mp3" in any letter case; the directory path always gets a separator before the name.

@@ -1,6 +1,7 @@
 #include "mpeg_stream_info.h"
 
 #include "frame/byte_source.h"
+#include "mp3/audio_end.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -44,8 +45,10 @@ const uint16_t bitrates[4][4][16] = {
 const int32_t versionsByBits[4] = {3, 0, 2, 1};
 
 // The first frame is searched for among the words that start in this many bytes: offsets 0 to
-// 5996 from where the search starts.
-enum { searchWindow = 6000 };
+// 5996 from where the search starts. A candidate is confirmed by the header one frame length
+// on, at most 2881 bytes (MPEG-2.5 Layer II at 160 kbps and 8000 Hz, padded), so the search
+// and its confirmations need no more than searchReach bytes from where it starts.
+enum { searchWindow = 6000, longestFrame = 2881, searchReach = searchWindow + longestFrame };
 
 // Samples in one frame: 384 in Layer I, 1152 in Layer II; Layer III frames hold 1152 in MPEG-1
 // and 576 in MPEG-2 and MPEG-2.5.
@@ -70,16 +73,24 @@ uint32_t wordAt(ByteSource *source, uint64_t offset) {
     return word;
 }
 
-// Where the audio may begin: right after an ID3v2 tag at the start of the file, else offset 0.
-// ID3v2 header: "ID3", major version, revision, flags (0x10: a 10-byte footer follows the tag),
-// then the size of the tag after the header as four 7-bit groups, most significant first.
-int64_t audioSearchStart(ByteSource *source) {
-    const unsigned char *header = nullptr;
-    if (sourceBytes(source, 0, 10, &header) != 10) return 0;
-    if (memcmp(header, "ID3", 3) != 0) return 0;
-    int64_t tagSize = (int64_t(header[6] & 0x7F) << 21) | (int64_t(header[7] & 0x7F) << 14) |
-                      (int64_t(header[8] & 0x7F) << 7) | int64_t(header[9] & 0x7F);
-    return 10 + tagSize + ((header[5] & 0x10) ? 10 : 0);
+// Where the audio may begin: behind every ID3v2 tag at the start of the file, one after another
+// (a careless tagger leaves a second tag in front of the first one's audio). ID3v2 header: "ID3",
+// major version, revision, flags (0x10: a 10-byte footer follows the tag), then the size of the
+// tag after the header as four 7-bit groups, most significant first. A file of nothing but
+// empty tags would be read whole, so the steps are bounded.
+enum { id3v2HeaderSize = 10, id3v2FooterFlag = 0x10, leadingTagsSteppedOver = 64 };
+
+uint64_t audioSearchStart(ByteSource *source) {
+    uint64_t start = 0;
+    for (int tags = 0; tags < leadingTagsSteppedOver; ++tags) {
+        const unsigned char *header = nullptr;
+        if (sourceBytes(source, start, id3v2HeaderSize, &header) != id3v2HeaderSize) break;
+        if (memcmp(header, "ID3", 3) != 0) break;
+        uint64_t tagSize = (uint64_t(header[6] & 0x7F) << 21) | (uint64_t(header[7] & 0x7F) << 14) |
+                           (uint64_t(header[8] & 0x7F) << 7) | uint64_t(header[9] & 0x7F);
+        start += id3v2HeaderSize + tagSize + ((header[5] & id3v2FooterFlag) ? id3v2HeaderSize : 0);
+    }
+    return start;
 }
 
 // The VBR header's distance from the frame start: behind the 4-byte header and the Layer III
@@ -116,6 +127,73 @@ bool readVbrFrameCount(ByteSource *source, int64_t frameStart, const MpegHeaderI
         return true;
     }
     return false;
+}
+
+// Finds the first frame: the first word of the search window, counted from searchStart, that
+// decodes, whose frame ends within the file (a frame without CRC may lack its last two bytes),
+// and that a header one frame length on confirms. A candidate that fails is passed over and the
+// search goes on from the next byte. A word that would take a byte past the end of the file, or
+// past a read error, is no candidate, so the search ends there as it ends at the end of the file.
+// Returns the frame's offset, with info describing the confirming header; -1 when none is found.
+int64_t findFirstFrame(ByteSource *source, uint64_t searchStart, MpegHeaderInfo *info) {
+    const unsigned char *bytes = nullptr;
+    size_t held = sourceBytes(source, searchStart, searchWindow, &bytes);
+    const size_t window = searchWindow;
+    for (size_t at = 0; at + 4 <= (held < window ? held : window); ++at) {
+        if (!decodeMpegHeader(bigEndian32(bytes + at), info)) continue;
+        int64_t frameStart = int64_t(searchStart + at);
+        if (int64_t(info->fileSize) - frameStart - info->frameLength +
+                (info->protectionBit ? 2 : 0) <
+            0)
+            continue;
+        size_t next = at + size_t(info->frameLength);
+        // A confirmation beyond the bytes at hand: one request for all that the search may still
+        // need, from its start, so that later candidates are confirmed without reading.
+        if (next + 4 > held) held = sourceBytes(source, searchStart, searchReach, &bytes);
+        uint32_t word = 0;
+        if (next + 4 <= held) {
+            word = bigEndian32(bytes + next);
+        } else {
+            // Past the end of the file (0xFF bytes), or a buffer too small for the reach.
+            word = wordAt(source, searchStart + next);
+            held = sourceBytes(source, searchStart, searchReach, &bytes);
+        }
+        if (decodeMpegHeader(word, info)) return frameStart;
+    }
+    return -1;
+}
+
+// What the frames at hand say of the bitrate: how many, the sum of their bitrates, and whether
+// any differs from the first frame's.
+struct HeldFrames {
+    uint32_t frames;
+    uint64_t kbpsSum;
+    bool bitratesDiffer;
+};
+
+// Walks the frames that the window already holds from the first frame on, by their lengths, up
+// to the first header that does not decode or that belongs to another stream (another version,
+// layer or sample rate); only frames that lie wholly within the held bytes count. Reads nothing.
+bool walkHeldFrames(const ByteSource *source, int64_t frameStart, HeldFrames *held) {
+    memset(held, 0, sizeof *held);
+    const unsigned char *bytes = nullptr;
+    size_t length = sourceHeldBytes(source, uint64_t(frameStart), &bytes);
+    MpegHeaderInfo first, frame;
+    memset(&first, 0, sizeof first);
+    memset(&frame, 0, sizeof frame);
+    for (size_t at = 0; at + 4 <= length;) {
+        if (!decodeMpegHeader(bigEndian32(bytes + at), &frame)) break;
+        if (held->frames == 0) first = frame;
+        if (frame.version != first.version || frame.layer != first.layer ||
+            frame.sampleRate != first.sampleRate || frame.frameLength <= 0 ||
+            size_t(frame.frameLength) > length - at)
+            break;
+        held->kbpsSum += uint64_t(frame.bitrateKbps);
+        held->frames += 1;
+        if (frame.bitrateKbps != first.bitrateKbps) held->bitratesDiffer = true;
+        at += size_t(frame.frameLength);
+    }
+    return held->frames > 0;
 }
 
 void formatDuration(char *text, size_t size, uint32_t seconds) {
@@ -191,50 +269,40 @@ bool readMpegStreamInfo(FILE *file, MpegHeaderInfo *info) {
         memset(info, 0, sizeof *info);
         return file ? notMeasured(info) : false;
     }
-    return readMpegStreamInfoFromSource(&source, info);
+    uint64_t audioEnd = audioEndOf(&source);
+    return readMpegStreamInfoFromSource(&source, audioEnd, info);
 }
 
-bool readMpegStreamInfoFromSource(ByteSource *source, MpegHeaderInfo *info) {
+bool readMpegStreamInfoFromSource(ByteSource *source, uint64_t audioEnd, MpegHeaderInfo *info) {
     memset(info, 0, sizeof *info);
     // A size that does not fit the 32-bit fileSize is not measured.
     if (source->size > 0xFFFFFFFFu) return notMeasured(info);
     info->fileSize = uint32_t(source->size);
     if (info->fileSize <= 5) return notMeasured(info);
 
-    // The first frame header: the first word in the window that decodes. A word that would take
-    // a byte past the end of the file, or past a read error, is no candidate, so the search ends
-    // there as it ends at the end of the file.
-    int64_t searchStart = audioSearchStart(source);
-    if (searchStart >= int64_t(info->fileSize)) return notMeasured(info);
-    const unsigned char *window = nullptr;
-    size_t available = sourceBytes(source, uint64_t(searchStart), searchWindow, &window);
-    int64_t frameStart = -1;
-    for (size_t at = 0; at + 4 <= available; ++at) {
-        if (decodeMpegHeader(bigEndian32(window + at), info)) {
-            frameStart = searchStart + int64_t(at);
-            break;
-        }
-    }
+    uint64_t searchStart = audioSearchStart(source);
+    if (searchStart >= info->fileSize) return notMeasured(info);
+    int64_t frameStart = findFirstFrame(source, searchStart, info);
     if (frameStart < 0) return notMeasured(info);
-    // A first frame that runs past the end of the file (a frame without CRC may lack its last
-    // two bytes).
-    if (int64_t(info->fileSize) - frameStart - info->frameLength + (info->protectionBit ? 2 : 0) <
-        0)
-        return notMeasured(info);
-
-    // Confirm by the header of the next frame; from here on info describes that one.
-    if (!decodeMpegHeader(wordAt(source, uint64_t(frameStart + info->frameLength)), info))
-        return notMeasured(info);
 
     // The constant-bitrate estimate: the audio from the first frame to the end of the file.
     info->durationSeconds = uint32_t(uint64_t(int64_t(info->fileSize) - frameStart) * 8 /
                                      (uint64_t(info->bitrateKbps) * 1000));
 
     uint32_t frameCount = 0;
+    HeldFrames held;
     if (readVbrFrameCount(source, frameStart, *info, &frameCount)) {
         info->bitrateKbps = -1;
         double secondsPerFrame = double(samplesPerFrame(*info)) / info->sampleRate;
         info->durationSeconds = uint32_t(secondsPerFrame * frameCount);
+    } else if (walkHeldFrames(source, frameStart, &held) && held.bitratesDiffer) {
+        // A variable bitrate without a VBR header: the frames at hand give the average bitrate
+        // (frames of one stream last alike, so it is their bitrates' mean), over the audio bytes
+        // only, trailing tags left out.
+        info->bitrateKbps = -1;
+        if (audioEnd > info->fileSize) audioEnd = info->fileSize;
+        uint64_t audioBytes = audioEnd > uint64_t(frameStart) ? audioEnd - uint64_t(frameStart) : 0;
+        info->durationSeconds = uint32_t(audioBytes * 8 * held.frames / (held.kbpsSum * 1000));
     }
 
     if (info->bitrateKbps == -1)

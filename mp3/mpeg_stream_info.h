@@ -8,9 +8,10 @@
 
 struct ByteSource;
 
-// What the measurement examines: the first 10 bytes, then from where the audio may begin the
-// 6000-byte search window and the first frame (at most 2881 bytes) with the next header word.
-// A buffer of this size holds all of it at once.
+// What the measurement examines: the ID3v2 headers at the start, then from where the audio may
+// begin the 6000-byte search window and, beyond it, the longest frame (2881 bytes) to the next
+// header word. A buffer of this size holds all of it at once, and the frames that it holds from
+// the first on time a stream of variable bitrate that has no VBR header.
 enum { mpegSourceBufferSize = 16384 };
 
 struct MpegHeaderInfo {
@@ -20,7 +21,7 @@ struct MpegHeaderInfo {
     int32_t channelMode;   // 0 stereo, 1 joint stereo, 2 dual channel, 3 mono
     int32_t protectionBit; // 1 when no CRC follows the header
     int32_t paddingBit;    // 0 or 1
-    int32_t bitrateKbps;   // 0 invalid; -1 once a VBR header was found
+    int32_t bitrateKbps;   // 0 invalid; -1 for a variable bitrate
     int32_t frameLength;   // bytes of the frame that the header starts
     uint32_t fileSize;     // bytes of the whole file; kept by decodeMpegHeader
     uint32_t durationSeconds;
@@ -38,11 +39,15 @@ uint32_t readBigEndian32(FILE *file);
 bool decodeMpegHeader(uint32_t header, MpegHeaderInfo *info);
 
 // Measures the stream opened "rb" (null for a file that failed to open). True when it found and
-// confirmed the first frame; info->bitrateText and info->durationText then hold the texts, which
-// are empty on false. Moves the file position freely.
+// confirmed the first frame, searched for behind every ID3v2 tag at the start; info->bitrateText
+// and info->durationText then hold the texts, which are empty on false. The duration comes from
+// a VBR header, else, when the frames at hand differ in bitrate, from their average over the
+// audio bytes ("VBR"), else from the bitrate over the bytes from the first frame on. Moves the
+// file position freely.
 bool readMpegStreamInfo(FILE *file, MpegHeaderInfo *info);
 
 // The same measurement from a byte source (frame/byte_source.h), whose window may already hold
 // what the tag readers read; its buffer should hold mpegSourceBufferSize bytes, so that the
-// search window comes whole.
-bool readMpegStreamInfoFromSource(ByteSource *source, MpegHeaderInfo *info);
+// search comes whole. audioEnd is where the audio ends (audioEndOf, mp3/audio_end.h), found by
+// the caller when it reads the file's end anyway.
+bool readMpegStreamInfoFromSource(ByteSource *source, uint64_t audioEnd, MpegHeaderInfo *info);

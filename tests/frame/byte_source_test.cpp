@@ -145,6 +145,29 @@ TEST(ByteSourceTest, CopiesReadWhatTheWindowLacksOnce) {
     closeByteSource(&source);
 }
 
+// What the window holds is handed out as it is, from any offset inside it, and nothing is read
+// for an offset outside it.
+TEST(ByteSourceTest, HeldBytesAreNeverRead) {
+    ScratchDirectory scratch("byte-source-held");
+    const std::string content = patternFile(1000);
+    const std::string path = scratch.write("file.bin", content).string();
+    unsigned char buffer[64];
+    ByteSource source;
+    ASSERT_TRUE(openByteSource(&source, path.c_str(), buffer, sizeof buffer));
+    const unsigned char *bytes = nullptr;
+    EXPECT_EQ(sourceHeldBytes(&source, 0, &bytes), 0u); // nothing read yet
+    ASSERT_EQ(sourceBytes(&source, 100, 8, &bytes), 8u);
+    for (uint64_t offset : {100u, 120u, 163u}) {
+        ASSERT_EQ(sourceHeldBytes(&source, offset, &bytes), size_t(164 - offset));
+        EXPECT_EQ(std::string(reinterpret_cast<const char *>(bytes), size_t(164 - offset)),
+                  content.substr(size_t(offset), size_t(164 - offset)));
+    }
+    EXPECT_EQ(sourceHeldBytes(&source, 99, &bytes), 0u);
+    EXPECT_EQ(sourceHeldBytes(&source, 164, &bytes), 0u);
+    EXPECT_EQ(source.reads, 1u);
+    closeByteSource(&source);
+}
+
 TEST(ByteSourceTest, NoStreamIsAnEmptySource) {
     unsigned char buffer[16];
     ByteSource source;

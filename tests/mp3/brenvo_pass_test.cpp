@@ -36,8 +36,9 @@ TEST_F(Brenvo, OutcomeOfOneFile) {
                                    {"TYER", "2002"},
                                    {"TRCK", "12/20"}}),
          "Title Two|Artist Two|Album Two|2002|12", "128Kbps 0:01"},
-        {"both tags: version 1 wins", true, withId3v2(v1, {{"TIT2", "Title Two"}}),
-         "Title One|Artist One|Album One|1999| 7", "128Kbps 0:01"},
+        {"both tags: version 2 first, version 1 for the rest", true,
+         withId3v2(v1, {{"TIT2", "Title Two"}}), "Title Two|Artist One|Album One|1999| 7",
+         "128Kbps 0:01"},
         {"frames only: the comment alone", true, audioFrames(), "entry.mp3", "128Kbps 0:01"},
         {"neither tag nor frames", true, textBytes("just some text, not audio at all"), "entry.mp3",
          "1.43MB"},
@@ -62,6 +63,57 @@ TEST_F(Brenvo, OutcomeOfOneFile) {
         EXPECT_EQ(run(list, folder.path().string()), list) << c.what;
         EXPECT_STREQ(listing.entries[0].name, c.name) << c.what;
         EXPECT_STREQ(listing.entries[0].comment, c.comment) << c.what;
+    }
+}
+
+// A file with both tags takes each field from version 2 when it has it there, else from version
+// 1; the title falls back to the file's name only when neither tag has one.
+TEST_F(Brenvo, BothTagsFieldByField) {
+    const Bytes audio = audioFrames();
+    const std::string forty = "A Title Of Forty Letters, Longer Than 30";
+    const struct {
+        const char *what;
+        Bytes file;
+        std::string name;
+    } cases[] = {
+        {"every field in version 2 only",
+         withId3v2(
+             withId3v1(audio, "", "", "", "", 0),
+             {{"TIT2", "T2"}, {"TPE1", "A2"}, {"TALB", "L2"}, {"TYER", "2002"}, {"TRCK", "2"}}),
+         "T2|A2|L2|2002| 2"},
+        {"every field in version 1 only",
+         withId3v2(withId3v1(audio, "T1", "A1", "L1", "1991", 1), {{"TSSE", "encoder"}}),
+         "T1|A1|L1|1991| 1"},
+        {"every field in both",
+         withId3v2(
+             withId3v1(audio, "T1", "A1", "L1", "1991", 1),
+             {{"TIT2", "T2"}, {"TPE1", "A2"}, {"TALB", "L2"}, {"TYER", "2002"}, {"TRCK", "2"}}),
+         "T2|A2|L2|2002| 2"},
+        {"title and year in version 2, the rest in version 1",
+         withId3v2(withId3v1(audio, "T1", "A1", "L1", "1991", 1),
+                   {{"TYER", "2002"}, {"TIT2", "T2"}}),
+         "T2|A1|L1|2002| 1"},
+        {"artist, album and track in version 2, the rest in version 1",
+         withId3v2(withId3v1(audio, "T1", "A1", "L1", "1991", 1),
+                   {{"TPE1", "A2"}, {"TALB", "L2"}, {"TRCK", "2/9"}}),
+         "T1|A2|L2|1991| 2"},
+        {"a version 2 title whole, not version 1's 30 bytes",
+         withId3v2(withId3v1(audio, forty, "A1", "", "", 0), {{"TIT2", forty}}), forty + "|A1|||"},
+        {"no title in version 2: version 1's",
+         withId3v2(withId3v1(audio, "T1", "", "", "", 0), {{"TPE1", "A2"}}), "T1|A2|||"},
+        {"no title in either: the file's name",
+         withId3v2(withId3v1(audio, std::string(30, ' '), "", "", "", 0), {{"TPE1", "A2"}}),
+         "entry.mp3|A2|||"},
+    };
+    initializeWith(allFields, streamTexts);
+    for (const auto &c : cases) {
+        ScratchDirectory folder{"brenvo-both"};
+        folder.write("entry.mp3", c.file);
+        Listing listing;
+        listing.file("entry.mp3");
+        run(listing.finish(), folder.path().string());
+        EXPECT_EQ(listing.entries[0].name, c.name) << c.what;
+        EXPECT_STREQ(listing.entries[0].comment, "128Kbps 0:01") << c.what;
     }
 }
 

@@ -2,10 +2,13 @@
 
 #include "reader_fields.h"
 #include "scratch_file.h"
+#include "support/host_text.h"
 
 #include <gtest/gtest.h>
 
 #include <string.h>
+
+#include <algorithm>
 
 #include <string>
 
@@ -32,9 +35,16 @@ Bytes withTag(const std::string &title, const std::string &artist, const std::st
 struct TagCase {
     const char *what;
     Bytes file;
-    const char *title, *artist, *album, *year;
+    std::string title, artist, album, year;
     int32_t track;
 };
+
+// n copies of a text.
+std::string times(size_t n, const std::string &letter) {
+    std::string text;
+    for (size_t i = 0; i < n; ++i) text += letter;
+    return text;
+}
 
 TEST(ReadId3v1, Tags) {
     const std::string thirty(30, 'x');
@@ -48,8 +58,17 @@ TEST(ReadId3v1, Tags) {
          0},
         // Trimming starts at the last byte: spaces in front of zero bytes stay.
         {"spaces before zero bytes", withTag("Abc  ", "B", "C", "1"), "Abc  ", "B", "C", "1", 0},
-        {"fields of their whole width", withTag(thirty, thirty, thirty, "2001"), thirty.c_str(),
-         thirty.c_str(), thirty.c_str(), "2001", 0},
+        {"fields of their whole width", withTag(thirty, thirty, thirty, "2001"), thirty, thirty,
+         thirty, "2001", 0},
+        // The limits are the tag's bytes: each Latin-1 letter converted whole, however many
+        // bytes of host text it takes (two of UTF-8 for an accented letter).
+        {"30 accented letters",
+         withTag(std::string(30, '\xE9'), "x" + std::string(29, '\xF6'),
+                 std::string(27, '\xC7') + "   ", "19\xB2\xB3"),
+         hostText(times(30, "\xC3\xA9"), std::string(30, '\xE9')),
+         hostText("x" + times(29, "\xC3\xB6"), "x" + std::string(29, '\xF6')),
+         hostText(times(27, "\xC3\x87"), std::string(27, '\xC7')),
+         hostText("19\xC2\xB2\xC2\xB3", "19\xB2\xB3"), 0},
         {"version 1.1 track", withTag("T", "A", "L", "Y", 0, 7), "T", "A", "L", "Y", 7},
         {"track 200", withTag("T", "A", "L", "Y", 0, 200), "T", "A", "L", "Y", 200},
         {"a 30-byte comment, no track", withTag("T", "A", "L", "Y", 'c', 7), "T", "A", "L", "Y", 0},
@@ -60,15 +79,17 @@ TEST(ReadId3v1, Tags) {
         ASSERT_TRUE(readId3v1(file.file(), fields.title, fields.artist, fields.album, fields.year,
                               &fields.track))
             << c.what;
-        EXPECT_STREQ(fields.title, c.title) << c.what;
-        EXPECT_STREQ(fields.artist, c.artist) << c.what;
-        EXPECT_STREQ(fields.album, c.album) << c.what;
-        EXPECT_STREQ(fields.year, c.year) << c.what;
+        EXPECT_EQ(fields.title, c.title) << c.what;
+        EXPECT_EQ(fields.artist, c.artist) << c.what;
+        EXPECT_EQ(fields.album, c.album) << c.what;
+        EXPECT_EQ(fields.year, c.year) << c.what;
         EXPECT_EQ(fields.track, c.track) << c.what;
-        // Each field is zero-filled behind its text up to its width.
-        EXPECT_EQ(fields.title[30], '\0') << c.what;
-        EXPECT_EQ(fields.year[4], '\0') << c.what;
-        EXPECT_EQ(fields.title[31], '#') << c.what;
+        // Each field is zero-filled behind its text at least up to its width, and the bytes
+        // after that are left alone.
+        const size_t titleEnd = std::max<size_t>(c.title.size(), 30);
+        EXPECT_EQ(fields.title[titleEnd], '\0') << c.what;
+        EXPECT_EQ(fields.title[titleEnd + 1], '#') << c.what;
+        EXPECT_EQ(fields.year[std::max<size_t>(c.year.size(), 4)], '\0') << c.what;
     }
 }
 

@@ -5,6 +5,9 @@
 
 #include <stdint.h>
 
+#include <initializer_list>
+#include <utility>
+
 // Header bits: version 3 MPEG-1, 2 MPEG-2, 0 MPEG-2.5 (1 reserved); layer 3 Layer I,
 // 2 Layer II, 1 Layer III (0 reserved); mode 3 is mono. The protection bit is set (no CRC).
 inline uint32_t mpegHeader(unsigned versionBits, unsigned layerBits, unsigned bitrateIndex,
@@ -46,4 +49,50 @@ inline Bytes twoFrames(uint32_t first, uint32_t second, size_t frameStart, size_
     putBigEndian32(bytes, frameStart + frameLength, second);
     bytes.resize(fileSize);
     return bytes;
+}
+
+// Frames one after another from offset at up to end, their headers taken in turn from a cycle of
+// (header, frame length) pairs, their bodies left as they are.
+inline void putFrames(Bytes &bytes, size_t at, size_t end,
+                      std::initializer_list<std::pair<uint32_t, size_t>> cycle) {
+    if (bytes.size() < end) bytes.resize(end);
+    for (;;) {
+        for (const auto &frame : cycle) {
+            if (at + frame.second > end) return;
+            putBigEndian32(bytes, at, frame.first);
+            at += frame.second;
+        }
+    }
+}
+
+// MPEG-1 Layer III at 44100 Hz, joint stereo: 64 kbps frames of 208 bytes, 320 kbps of 1044.
+const uint32_t mpeg1Layer3At64 = 0xFFFB5064;
+const uint32_t mpeg1Layer3At320 = 0xFFFBE064;
+
+// An APE tag of size bytes in all (items and footer, and a 32-byte header when withHeader), as
+// players append it: its footer is its last 32 bytes.
+inline Bytes apeTag(size_t size, bool withHeader) {
+    Bytes tag(size);
+    size_t footer = size - 32;
+    uint32_t sizeField = uint32_t(withHeader ? size - 32 : size);
+    uint32_t flags = withHeader ? 0x80000000u : 0;
+    putText(tag, footer, "APETAGEX");
+    for (int i = 0; i < 4; ++i) {
+        tag[footer + 8 + i] = uint8_t(2000u >> (8 * i));
+        tag[footer + 12 + i] = uint8_t(sizeField >> (8 * i));
+        tag[footer + 20 + i] = uint8_t(flags >> (8 * i));
+    }
+    if (withHeader) {
+        putText(tag, 0, "APETAGEX");
+        for (int i = 0; i < 4; ++i) tag[12 + i] = uint8_t(sizeField >> (8 * i));
+    }
+    return tag;
+}
+
+// A version 1 tag with the title only.
+inline Bytes id3v1Tag(const char *title) {
+    Bytes tag(128);
+    putText(tag, 0, "TAG");
+    putText(tag, 3, title);
+    return tag;
 }

@@ -112,6 +112,21 @@ const uint32_t mpeg2Mono64 = mpegHeader(2, 1, 8, 1, 0, 3);
 const uint32_t layer1At128 = mpegHeader(3, 3, 4, 0); // 136-byte frames
 const uint32_t layer2At128 = mpegHeader(3, 2, 8, 0); // 417-byte frames
 
+// Bytes joined.
+Bytes operator+(Bytes first, const Bytes &second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+// audioBytes of MPEG-1 Layer III frames at 128 and 64 kbps in turn (the first 17000 bytes; zero
+// bytes after them), then tail.
+Bytes variableFrames(size_t audioBytes, const Bytes &tail) {
+    Bytes bytes(audioBytes);
+    putFrames(bytes, 0, 17000, {{mpeg1Layer3At128, 417}, {mpeg1Layer3At64, 208}});
+    bytes.resize(audioBytes);
+    return bytes + tail;
+}
+
 struct StreamCase {
     const char *what;
     Bytes bytes;
@@ -132,9 +147,9 @@ TEST(ReadMpegStreamInfo, Streams) {
         {"3661 seconds", secondsAt8Kbps(3661), true, "8Kbps", "1:01:01"},
         {"MPEG-2 Layer III confirmed 192 bytes on",
          twoFrames(mpeg2Layer3At64, mpeg2Layer3At64, 0, 192, 16000), true, "64Kbps", "0:02"},
-        {"the second header gives the bitrate",
-         twoFrames(mpeg1Layer3At128, mpegHeader(3, 1, 5, 0), 0, 417, 16000), true, "64Kbps",
-         "0:02"},
+        // Two frames of 128 and 64 kbps: a variable bitrate of 96 kbps on average.
+        {"the first two frames differ in bitrate",
+         twoFrames(mpeg1Layer3At128, mpeg1Layer3At64, 0, 417, 16000), true, "VBR", "0:01"},
         {"first header at offset 5996",
          twoFrames(mpeg1Layer3At128, mpeg1Layer3At128, 5996, 417, 5996 + 16000), true, "128Kbps",
          "0:01"},
@@ -206,6 +221,102 @@ TEST(ReadMpegStreamInfo, Streams) {
              return bytes;
          }(),
          true, "VBR", "8:42"},
+        // Where the audio is: behind every ID3v2 tag at the start, past false frame syncs.
+        {"a false sync right after the tag, a real frame 7 bytes on", [] {
+             Bytes bytes = twoFrames(mpeg1Layer3At128, mpeg1Layer3At128, 300 + 7, 417,
+                                     300 + 7 + 16000, id3v2ZeroTag(290));
+             putBigEndian32(bytes, 300, mpeg1Layer3At128); // 417 bytes on: no header
+             return bytes;
+         }(),
+         true, "128Kbps", "0:01"},
+        {"a false sync whose frame would run past the end, a real frame behind it", [] {
+             Bytes bytes = twoFrames(mpeg2Layer3At8, mpeg2Layer3At8, 200, 26, 1500);
+             putBigEndian32(bytes, 100, mpegHeader(3, 1, 14, 2)); // 1440 bytes: past the end
+             return bytes;
+         }(),
+         true, "8Kbps", "0:01"},
+        {"false syncs up to the window's last word", [] {
+             Bytes bytes = twoFrames(mpeg1Layer3At128, mpeg1Layer3At128, 5996, 417, 5996 + 16000);
+             for (size_t at = 0; at < 5996; at += 4) putBigEndian32(bytes, at, mpeg1Layer3At128);
+             return bytes;
+         }(),
+         true, "128Kbps", "0:01"},
+        {"a false sync in a first frame that is never confirmed", [] {
+             Bytes bytes(16000);
+             putBigEndian32(bytes, 10, mpeg1Layer3At128);
+             putBigEndian32(bytes, 20, mpeg1Layer3At128);
+             return bytes;
+         }(),
+         false, "", ""},
+        {"two ID3v2 tags in a row, the second larger than the window", [] {
+             Bytes tags = id3v2ZeroTag(100);
+             putBytes(tags, tags.size(), id3v2ZeroTag(bigTag));
+             return twoFrames(mpeg1Layer3At128, mpeg1Layer3At128, tags.size(), 417,
+                              tags.size() + 16000, tags);
+         }(),
+         true, "128Kbps", "0:01"},
+        {"three tags, the middle one with a footer", [] {
+             Bytes tags = id3v2ZeroTag(100);
+             putBytes(tags, tags.size(), id3v2ZeroTag(bigTag, 0x10));
+             putBytes(tags, tags.size(), id3v2ZeroTag(20));
+             return twoFrames(mpeg1Layer3At128, mpeg1Layer3At128, tags.size(), 417,
+                              tags.size() + 16000, tags);
+         }(),
+         true, "128Kbps", "0:01"},
+        {"window counts from the last tag's end: 5996", [] {
+             Bytes tags = id3v2ZeroTag(100);
+             putBytes(tags, tags.size(), id3v2ZeroTag(bigTag));
+             return twoFrames(mpeg1Layer3At128, mpeg1Layer3At128, tags.size() + 5996, 417,
+                              tags.size() + 5996 + 16000, tags);
+         }(),
+         true, "128Kbps", "0:01"},
+        {"window counts from the last tag's end: 5997", [] {
+             Bytes tags = id3v2ZeroTag(100);
+             putBytes(tags, tags.size(), id3v2ZeroTag(bigTag));
+             return twoFrames(mpeg1Layer3At128, mpeg1Layer3At128, tags.size() + 5997, 417,
+                              tags.size() + 5997 + 16000, tags);
+         }(),
+         false, "", ""},
+        {"a tag that claims more than the file", id3v2ZeroTag(100) + Bytes{'I', 'D', '3', 4, 0, 0,
+                                                                         0x7F, 0x7F, 0x7F, 0x7F},
+         false, "", ""},
+        // Variable bitrate without a VBR header: 128 and 64 kbps in turn, a mean of 96 kbps over
+        // the frames in the first 16384 bytes, timed over 95999 bytes of audio: 7.99 seconds.
+        // Counted at the second frame's 64 kbps they would make 11.99.
+        {"frames of differing bitrates", variableFrames(95999, {}), true, "VBR", "0:07"},
+        {"an ID3v1 tag at the end is not audio", variableFrames(95999, id3v1Tag("T")), true, "VBR",
+         "0:07"},
+        {"nor an APE tag before it", variableFrames(95999, apeTag(1000, false) + id3v1Tag("T")),
+         true, "VBR", "0:07"},
+        {"nor an APE tag with a header, alone at the end",
+         variableFrames(95999, apeTag(1032, true)), true, "VBR", "0:07"},
+        {"an APE footer that claims more than the file", [] {
+             Bytes tail = apeTag(64, false);
+             tail[tail.size() - 32 + 15] = 0x7F;
+             return variableFrames(95999, tail);
+         }(),
+         true, "VBR", "0:08"},
+        // The frames that are counted: the walk ends at the first header that does not decode or
+        // that belongs to another stream.
+        {"a frame that does not decode ends the walk", [] {
+             Bytes bytes(96000);
+             putFrames(bytes, 0, 625, {{mpeg1Layer3At128, 417}, {mpeg1Layer3At64, 208}});
+             putFrames(bytes, 626, 16000, {{mpeg1Layer3At320, 1044}});
+             return bytes;
+         }(),
+         true, "VBR", "0:08"},
+        {"another sample rate ends the walk", [] {
+             Bytes bytes(96000);
+             putFrames(bytes, 0, 625, {{mpeg1Layer3At128, 417}, {mpeg1Layer3At64, 208}});
+             putFrames(bytes, 625, 16000, {{mpegHeader(3, 1, 14, 1), 960}}); // 320 kbps, 48000 Hz
+             return bytes;
+         }(),
+         true, "VBR", "0:08"},
+        // A constant bitrate reads as before: the bytes from the first frame to the end of the
+        // file, tags at the end included (15999 + 128 bytes at 128 kbps: 1.008 seconds).
+        {"constant bitrate with an ID3v1 tag",
+         twoFrames(mpeg1Layer3At128, mpeg1Layer3At128, 0, 417, 15999) + id3v1Tag("T"), true,
+         "128Kbps", "0:01"},
         {"five bytes", {0xFF, 0xFB, 0x90, 0x64, 0x00}, false, "", ""},
         {"no frame header", Bytes(16000), false, "", ""},
         {"ends inside a header", [] {

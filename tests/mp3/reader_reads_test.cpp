@@ -3,7 +3,8 @@
 // do are read as before, a later one of an identifier replacing an earlier one; and what one
 // reader has read, the next finds in the window.
 #include "frame/byte_source.h"
-#include "mp3/id3v1.h"
+#include "mp3/audio_end.h"
+#include "mp3/id3_tags.h"
 #include "mp3/id3v2.h"
 #include "mp3/mpeg_stream_info.h"
 #include "mpeg_fixtures.h"
@@ -68,18 +69,16 @@ struct ThreeReads {
     bool measured;
 };
 
-// False when the file does not open or its version 2 tag is not read.
+// False when the file does not open or has no tag.
 bool readAllThree(const std::string &path, ThreeReads *reads) {
     ByteSource *source = &reads->source;
     Fields &got = reads->got;
     if (!openByteSource(source, path.c_str(), reads->buffer, sizeof reads->buffer)) return false;
-    bool version1 =
-        readId3v1FromSource(source, got.title, got.artist, got.album, got.year, &got.track);
-    bool version2 = !version1 && readId3v2FromSource(source, got.title, got.artist, got.album,
-                                                     got.year, &got.track);
-    reads->measured = readMpegStreamInfoFromSource(source, &reads->stream);
+    uint64_t audioEnd = audioEndOf(source);
+    bool tagged = readId3Tags(source, got.title, got.artist, got.album, got.year, &got.track);
+    reads->measured = readMpegStreamInfoFromSource(source, audioEnd, &reads->stream);
     closeByteSource(source);
-    return version2;
+    return tagged;
 }
 
 struct PictureCase {
@@ -138,6 +137,31 @@ TEST(ReaderReads, ReadersShareOneReadOfASmallFile) {
     EXPECT_EQ(reads.got.track, 4);
     EXPECT_EQ(reads.source.reads, 1u);
     EXPECT_EQ(reads.source.bytesRead, file.size());
+}
+
+// A file larger than the buffer, with both tags and frames of differing bitrates but no VBR
+// header, costs two reads: its end (ID3v1 and APE tags), then its start (ID3v2 tag, frames,
+// the frames that time it).
+TEST(ReaderReads, BothTagsAndAVariableBitrateInTwoReads) {
+    Bytes file = mp3File(3, {textFrame(3, "TIT2", "Two")});
+    const size_t audioStart = file.size() - 4000; // the tag, without mp3File's audio
+    file.resize(audioStart + 95999);
+    putFrames(file, audioStart, audioStart + 17000,
+              {{mpeg1Layer3At128, 417}, {mpeg1Layer3At64, 208}});
+    putBytes(file, file.size(), apeTag(200, true));
+    putBytes(file, file.size(), id3v1Tag("One"));
+    putText(file, file.size() - 128 + 33, "Artist One");
+    ScratchDirectory scratch("reader-reads-both");
+    const std::string path = scratch.write("both.mp3", file).string();
+    ThreeReads reads;
+    ASSERT_TRUE(readAllThree(path, &reads));
+    EXPECT_STREQ(reads.got.title, "Two");
+    EXPECT_STREQ(reads.got.artist, "Artist One");
+    EXPECT_TRUE(reads.measured);
+    EXPECT_STREQ(reads.stream.bitrateText, "VBR");
+    EXPECT_STREQ(reads.stream.durationText, "0:07"); // 95999 bytes at 96 kbps
+    EXPECT_EQ(reads.source.reads, 2u);
+    EXPECT_LE(reads.source.bytesRead, uint64_t(audioTailSize + mpegSourceBufferSize));
 }
 
 } // namespace
