@@ -5,6 +5,7 @@
 #include "listing.h"
 #include "options.h"
 #include "output_file.h"
+#include "plugin_folder.h"
 #include "plugins.h"
 #include "print_html.h"
 #include "print_json.h"
@@ -16,6 +17,7 @@
 #include "settings_command.h"
 #include "settings_file.h"
 #include "sort.h"
+#include "version.h"
 
 #include <csignal>
 #include <cstdio>
@@ -57,6 +59,11 @@ int main(int argc, char **argv) {
     }
     if (options.help) {
         std::fputs(usageText, stdout);
+        std::printf("The plug-in folder here: %s\n", defaultPluginDirectory().c_str());
+        return 0;
+    }
+    if (options.version) {
+        std::printf("%s\n", versionText());
         return 0;
     }
 

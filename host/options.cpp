@@ -10,11 +10,13 @@ const char usageText[] =
     "                [--scan-order name|disk] [--format text|json|html] [--output FILE]\n"
     "                [--quiet] DIR\n"
     "       disclist settings PLUGIN [--settings FILE] [--plugin-dir DIR]\n"
+    "       disclist --help | --version\n"
     "\n"
     "Scans DIR, runs the plug-ins over the listing in the order given, and prints it.\n"
     "  --plugin NAME|PATH     a plug-in: NAME is NAME.so (NAME.dll on Windows) in the\n"
     "                         plug-in directory; a path (with a separator) is that file\n"
-    "  --plugin-dir DIR       where NAMEs are looked up (default: beside disclist)\n"
+    "  --plugin-dir DIR       where NAMEs are looked up (default: the plug-in folder,\n"
+    "                         below)\n"
     "  --settings FILE        the settings file (default: $XDG_CONFIG_HOME/disclist/\n"
     "                         settings.reg, else ~/.config/disclist/settings.reg); on\n"
     "                         Windows the file is imported into the registry\n"
@@ -31,7 +33,10 @@ const char usageText[] =
     "                         succeeds) instead of standard output\n"
     "  --quiet                no progress display on a terminal's standard error\n"
     "  --help                 this text\n"
-    "The settings command shows the plug-in's settings dialog (disclist settings --help).\n";
+    "  --version              the version of disclist\n"
+    "The settings command shows the plug-in's settings dialog (disclist settings --help).\n"
+    "The plug-in folder is lib/disclist beside the folder of disclist where that exists\n"
+    "(an installed disclist), else the folder of disclist itself.\n";
 
 namespace {
 
@@ -91,6 +96,10 @@ bool parseOptions(int argc, char **argv, Options *options, std::string *error) {
         std::string &argument = option.argument;
         if (name == "--help" || name == "-h") {
             options->help = true;
+            continue;
+        }
+        if (name == "--version") {
+            options->version = true;
             continue;
         }
         if (name == "--no-save" || name == "--quiet") {
@@ -169,7 +178,7 @@ bool parseOptions(int argc, char **argv, Options *options, std::string *error) {
             options->outputFile = argument;
         }
     }
-    if (options->help) return true;
+    if (options->help || options->version) return true;
     if (operands.empty()) {
         *error = "no directory to list";
         return false;

@@ -34,6 +34,7 @@ struct Options {
     bool quiet = false;     // no progress display
     std::string directory;
     bool help = false;
+    bool version = false;
 };
 
 extern const char usageText[];

@@ -1,11 +1,11 @@
 #include "plugins.h"
 
 #include "host_path.h"
+#include "plugin_folder.h"
 
 #include <cstring>
 #include <filesystem>
 #include <system_error>
-#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -33,32 +33,9 @@ template <typename Proc> Proc findExport(HMODULE module, const char *name) {
 
 } // namespace
 
-std::string programDirectory() {
-    std::vector<char> buffer(4096);
-    for (;;) {
-        DWORD length =
-            GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (length == 0) return ".";
-        if (length < buffer.size() - 1) {
-            std::string file(buffer.data(), length);
-            size_t cut = file.find_last_of(
-#if defined(_WIN32)
-                "\\/"
-#else
-                "/"
-#endif
-            );
-            return cut == std::string::npos ? std::string(".") : file.substr(0, cut);
-        }
-        // Cut to size: try a larger buffer.
-        if (buffer.size() >= 65536) return ".";
-        buffer.resize(buffer.size() * 2);
-    }
-}
-
 std::string pluginFile(const std::string &argument, const std::string &pluginDirectory) {
     if (hasSeparator(argument)) return argument;
-    std::string directory = pluginDirectory.empty() ? programDirectory() : pluginDirectory;
+    std::string directory = pluginDirectory.empty() ? defaultPluginDirectory() : pluginDirectory;
 #if defined(_WIN32)
     const char separator = '\\';
 #else
@@ -80,7 +57,7 @@ bool loadPlugin(const std::string &argument, const std::string &pluginDirectory,
     plugin->name = hostText(hostPath(plugin->file).stem());
     std::error_code ec;
     if (!fs::is_regular_file(hostPath(plugin->file), ec)) {
-        *error = "plug-in not found: " + plugin->file;
+        *error = pluginNotFoundMessage(argument, plugin->file);
         return false;
     }
     plugin->module = LoadLibraryA(plugin->file.c_str());

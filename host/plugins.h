@@ -17,11 +17,9 @@ struct Plugin {
     FileFilterUserInterfaceProc userInterface = nullptr;
 };
 
-// The directory of the running program, where the build puts the plug-ins beside disclist.
-std::string programDirectory();
-
 // The file for a --plugin argument: an argument with a path separator names the file itself;
-// a bare NAME is NAME.so (NAME.dll on Windows) in pluginDirectory.
+// a bare NAME is NAME.so (NAME.dll on Windows) in pluginDirectory, by default the plug-in
+// folder (plugin_folder.h).
 std::string pluginFile(const std::string &argument, const std::string &pluginDirectory);
 
 // HKEY_CURRENT_USER's subkey that keeps a plug-in's settings: "Software\disclist\NAME".
