@@ -8,7 +8,7 @@ const char usageText[] =
     "usage: disclist [--plugin NAME|PATH]... [--plugin-dir DIR] [--settings FILE]\n"
     "                [--set PLUGIN:VALUE=DATA]... [--no-save] [--sort none|name|size]\n"
     "                [--scan-order name|disk] [--format text|json|html] [--output FILE]\n"
-    "                [--quiet] DIR\n"
+    "                [--quiet] [--read-ahead N] DIR\n"
     "       disclist settings PLUGIN [--settings FILE] [--plugin-dir DIR]\n"
     "\n"
     "Scans DIR, runs the plug-ins over the listing in the order given, and prints it.\n"
@@ -30,6 +30,9 @@ const char usageText[] =
     "  --output FILE          write the listing to FILE (replaced whole, only when the run\n"
     "                         succeeds) instead of standard output\n"
     "  --quiet                no progress display on a terminal's standard error\n"
+    "  --read-ahead N         threads that bring the files' heads and tails into the\n"
+    "                         system's cache just ahead of the plug-ins (0: none; default\n"
+    "                         4, or 1 on a spinning disk or an optical disc)\n"
     "  --help                 this text\n"
     "The settings command shows the plug-in's settings dialog (disclist settings --help).\n";
 
@@ -37,6 +40,14 @@ namespace {
 
 bool isSeparatorIn(const std::string &s, char c) {
     return s.find(c) != std::string::npos;
+}
+
+bool parseReadAhead(const std::string &argument, int *threads) {
+    if (argument.empty() || argument.size() > 2 ||
+        argument.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    *threads = std::stoi(argument);
+    return *threads <= 64;
 }
 
 } // namespace
@@ -103,7 +114,7 @@ bool parseOptions(int argc, char **argv, Options *options, std::string *error) {
         }
         static const char *const withArgument[] = {"--plugin",     "--plugin-dir", "--settings",
                                                    "--set",        "--sort",       "--format",
-                                                   "--scan-order", "--output"};
+                                                   "--scan-order", "--output",     "--read-ahead"};
         bool known = false;
         for (const char *option : withArgument) known = known || name == option;
         if (!known) {
@@ -159,6 +170,12 @@ bool parseOptions(int argc, char **argv, Options *options, std::string *error) {
                 options->scanOrder = ScanOrder::disk;
             else {
                 *error = "--scan-order takes name or disk, not \"" + argument + "\"";
+                return false;
+            }
+        } else if (name == "--read-ahead") {
+            if (!parseReadAhead(argument, &options->readAhead)) {
+                *error =
+                    "--read-ahead takes a number of threads from 0 to 64, not \"" + argument + "\"";
                 return false;
             }
         } else if (name == "--output") {
