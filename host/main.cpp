@@ -100,6 +100,10 @@ int main(int argc, char **argv) {
     ScanSettings scan;
     scan.order = options.scanOrder;
     scan.scanned = progress.scannedCounter();
+    // One pool size for the scan's directory reads and the plug-ins' read-ahead.
+    unsigned threads = options.readAhead >= 0 ? unsigned(options.readAhead)
+                                              : defaultReadAheadThreads(options.directory);
+    scan.threads = threads;
     if (!scanTree(options.directory, &tree, &warnings, &error, scan)) return stop(error);
     for (const auto &warning : warnings) progress.message("disclist: warning: " + warning);
 

@@ -30,9 +30,10 @@ const char usageText[] =
     "  --output FILE          write the listing to FILE (replaced whole, only when the run\n"
     "                         succeeds) instead of standard output\n"
     "  --quiet                no progress display on a terminal's standard error\n"
-    "  --read-ahead N         threads that bring the files' heads and tails into the\n"
-    "                         system's cache just ahead of the plug-ins (0: none; default\n"
-    "                         4, or 1 on a spinning disk or an optical disc)\n"
+    "  --read-ahead N         threads that read the tree's directories and bring the\n"
+    "                         files' heads and tails into the system's cache just ahead\n"
+    "                         of the plug-ins (0: none; default 8, or 1 on a spinning\n"
+    "                         disk or an optical disc)\n"
     "  --help                 this text\n"
     "The settings command shows the plug-in's settings dialog (disclist settings --help).\n";
 

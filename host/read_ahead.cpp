@@ -257,5 +257,5 @@ ReadAhead::~ReadAhead() {
 }
 
 unsigned defaultReadAheadThreads(const std::string &directory) {
-    return isSingleHeadMedium(directory) ? 1 : 4;
+    return isSingleHeadMedium(directory) ? 1 : 8;
 }
