@@ -45,14 +45,16 @@ struct Contestant {
     std::vector<double> times;
 };
 
-enum { disclistDefault, disclistOff, taglib, floor1, floor8 };
+enum { disclistDefault, disclistEight, disclistOff, taglib, floor1, floor8 };
 
 std::vector<Contestant> contestants(const std::string &tree, const std::string &settings) {
     const std::string bin = programDirectory();
     std::vector<std::string> disclist = disclistCommand(bin + "/disclist", settings, tree);
-    std::vector<std::string> off = disclist;
+    std::vector<std::string> off = disclist, eight = disclist;
     off.insert(off.end() - 1, {"--read-ahead", "0"});
+    eight.insert(eight.end() - 1, {"--read-ahead", "8"});
     return {{"disclist (read-ahead as by default)", disclist, {}},
+            {"disclist --read-ahead 8", eight, {}},
             {"disclist --read-ahead 0", off, {}},
             {"taglib_lister", {bin + "/taglib_lister", tree}, {}},
             {"read floor, 1 thread", {bin + "/read_floor", tree, "1"}, {}},
@@ -87,11 +89,12 @@ void printTimes(const char *title, const std::vector<Contestant> &all) {
     for (const auto &contestant : all)
         std::printf("  %-38s median %8.1f ms\n", contestant.label,
                     medianOf(contestant.times) * 1000);
-    std::printf("  disclist: %.2f x TagLib's speed, %.2f x the time of the floor on 1 thread, "
-                "%.2f x on 8; read-ahead off takes %.2f x the time\n",
-                ratio(all[taglib], all[disclistDefault]), ratio(all[disclistDefault], all[floor1]),
-                ratio(all[disclistDefault], all[floor8]),
-                ratio(all[disclistOff], all[disclistDefault]));
+    for (int which : {disclistDefault, disclistEight})
+        std::printf("  %s: %.2f x TagLib's speed, %.2f x the time of the floor on 1 thread, "
+                    "%.2f x on 8; read-ahead off takes %.2f x its time\n",
+                    all[which].label, ratio(all[taglib], all[which]),
+                    ratio(all[which], all[floor1]), ratio(all[which], all[floor8]),
+                    ratio(all[disclistOff], all[which]));
 }
 
 // A FUSE view of source, latencyMs away, at mountPoint, served by latency_fs in a child
