@@ -25,7 +25,6 @@ namespace {
 struct Target {
     std::string path; // in the host's text
     size_t directory; // the number of the directory that holds it
-    std::string name;
 };
 
 // The bytes that reading ahead brings in for a file of size bytes, before its head is known.
@@ -112,7 +111,7 @@ void ReadAhead::State::collect(const FileList *root, const std::string &rootPath
                    std::strcmp(entry.comment, "link") != 0) {
             // Only a regular file has a size; pipes, devices and links are listed with none.
             byName[std::to_string(directory) + '/' + name] = targets.size();
-            targets.push_back({path, directory, name});
+            targets.push_back({path, directory});
             before.push_back(before.back() + plannedBytes(uint64_t(entry.size)));
         }
     }
@@ -198,8 +197,8 @@ void ReadAhead::State::readAheadFile(size_t index) {
 }
 #else
 // Read through the system cache: the file's head, the start of the audio after a leading ID3v2
-// tag, and its tail. A handle without read access first, so that nothing but a file on a disk
-// is ever read (the \\?\ form names no device either).
+// tag, and its tail. The path is opened in its \\?\ form, which names no device (CON.mp3 is
+// the file), and only a file on a disk is read.
 void ReadAhead::State::readAheadFile(size_t index) {
     std::filesystem::path path = longPathForm(hostPath(targets[index].path));
     const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
