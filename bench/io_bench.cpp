@@ -2,7 +2,9 @@
 // whose version 2 tag holds a picture of 100 KB to 1 MB, Ogg Vorbis files, and the library
 // mix:
 //   - system calls of a whole disclist run (strace -f -c), less those of a run over an empty
-//     directory, divided by the audio files: the scan's share included;
+//     directory, divided by the audio files: the scan's share included, the read-ahead pool
+//     off (--read-ahead 0: the plug-ins' side); the pool's own calls are printed apart, as the
+//     difference that a run with the pool on (8 threads) makes;
 //   - bytes read by the renaming passes (rchar of /proc/self/io), in this process through the
 //     real brenvo and tesmer, file by file: the mean and the largest.
 // The baseline beside each figure is taglib_lister's over the same files. Targets: at most 8
@@ -157,6 +159,7 @@ struct KindResult {
     std::string name;
     size_t audio = 0;
     double callsPerFile = 0, taglibCallsPerFile = 0;
+    double poolCallsPerFile = 0; // the read-ahead pool's, apart
     std::map<std::string, double> topCalls;
     PassBytes bytes;
     double taglibBytesPerFile = 0;
@@ -200,9 +203,19 @@ int main(int argc, char **argv) {
     }
     const std::string settings = (scratch / "settings.reg").string();
     const std::string lister = programDirectory() + "/taglib_lister";
+    // The plug-ins' side: the pool off. pooled: the same run with 8 threads.
+    auto plain = [&](const std::string &tree) {
+        std::vector<std::string> command = disclistCommand(disclist, settings, tree);
+        command.insert(command.end() - 1, {"--read-ahead", "0"});
+        return command;
+    };
+    auto pooled = [&](const std::string &tree) {
+        std::vector<std::string> command = disclistCommand(disclist, settings, tree);
+        command.insert(command.end() - 1, {"--read-ahead", "8"});
+        return command;
+    };
     StraceCounts emptyRun, emptyTaglib;
-    if (!straceRun(disclistCommand(disclist, settings, (scratch / "empty").string()), scratch,
-                   &emptyRun) ||
+    if (!straceRun(plain((scratch / "empty").string()), scratch, &emptyRun) ||
         !straceRun({lister, (scratch / "empty").string()}, scratch, &emptyTaglib)) {
         std::fprintf(stderr, "io_bench: strace over an empty directory failed\n");
         return 1;
@@ -226,15 +239,17 @@ int main(int argc, char **argv) {
         std::vector<fs::path> files = audioFiles(tree);
         result.audio = files.size();
         // A run to warm the cache, then the traced runs.
-        runProcess(disclistCommand(disclist, settings, tree));
-        StraceCounts run, taglib;
-        if (!straceRun(disclistCommand(disclist, settings, tree), scratch, &run) ||
-            !straceRun({lister, tree}, scratch, &taglib)) {
+        runProcess(plain(tree));
+        StraceCounts run, taglib, withPool;
+        if (!straceRun(plain(tree), scratch, &run) ||
+            !straceRun({lister, tree}, scratch, &taglib) ||
+            !straceRun(pooled(tree), scratch, &withPool)) {
             std::fprintf(stderr, "io_bench: strace over %s failed\n", tree.c_str());
             return 1;
         }
         double audio = double(result.audio);
         result.callsPerFile = (run.total - emptyRun.total) / audio;
+        result.poolCallsPerFile = (withPool.total - run.total) / audio;
         result.taglibCallsPerFile = (taglib.total - emptyTaglib.total) / audio;
         for (const auto &call : run.bySyscall) {
             double perFile = (call.second - emptyRun.bySyscall[call.first]) / audio;
@@ -267,8 +282,9 @@ int main(int argc, char **argv) {
 
         std::printf("%s: %zu audio files, mean size %.0f bytes\n", kind.name, result.audio,
                     result.meanFileSize);
-        std::printf("  system calls per audio file, scan included: %.2f (taglib_lister %.2f)\n",
-                    result.callsPerFile, result.taglibCallsPerFile);
+        std::printf("  system calls per audio file, scan included: %.2f (taglib_lister %.2f); "
+                    "the read-ahead pool's, apart: %.2f\n",
+                    result.callsPerFile, result.taglibCallsPerFile, result.poolCallsPerFile);
         std::printf("   ");
         for (const auto &call : result.topCalls)
             std::printf(" %s %.2f", call.first.c_str(), call.second);

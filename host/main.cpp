@@ -11,6 +11,7 @@
 #include "print_json.h"
 #include "print_text.h"
 #include "progress.h"
+#include "read_ahead.h"
 #include "registry_tree.h"
 #include "replace_file.h"
 #include "scan.h"
@@ -23,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -105,9 +107,19 @@ int main(int argc, char **argv) {
     ScanSettings scan;
     scan.order = options.scanOrder;
     scan.scanned = progress.scannedCounter();
+    // One pool size for the scan's directory reads and the plug-ins' read-ahead.
+    unsigned threads = options.readAhead >= 0 ? unsigned(options.readAhead)
+                                              : defaultReadAheadThreads(options.directory);
+    scan.threads = threads;
     if (!scanTree(options.directory, &tree, &warnings, &error, scan)) return stop(error);
     for (const auto &warning : warnings) progress.message("disclist: warning: " + warning);
 
+    // From the scan's end until the last plug-in has run; gone before the tree is sorted.
+    auto readAhead = std::make_unique<ReadAhead>(
+        tree.root(), options.directory,
+        ReadAheadLimits{plugins.empty()          ? 0u
+                        : options.readAhead >= 0 ? unsigned(options.readAhead)
+                                                 : defaultReadAheadThreads(options.directory)});
     for (size_t i = 0; i < plugins.size(); ++i) {
         Plugin &plugin = plugins[i];
         progress.runningPlugin(plugin.name, i + 1, plugins.size());
@@ -117,6 +129,7 @@ int main(int argc, char **argv) {
         unloadPlugin(&plugin);
         if (!ran) return stop(error);
     }
+    readAhead.reset();
     progress.finish();
 
     sortTree(tree.root(), options.sort);

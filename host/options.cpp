@@ -8,7 +8,7 @@ const char usageText[] =
     "usage: disclist [--plugin NAME|PATH]... [--plugin-dir DIR] [--settings FILE]\n"
     "                [--set PLUGIN:VALUE=DATA]... [--no-save] [--sort none|name|size]\n"
     "                [--scan-order name|disk] [--format text|json|html] [--output FILE]\n"
-    "                [--quiet] DIR\n"
+    "                [--quiet] [--read-ahead N] DIR\n"
     "       disclist settings PLUGIN [--settings FILE] [--plugin-dir DIR]\n"
     "       disclist --help | --version\n"
     "\n"
@@ -32,6 +32,10 @@ const char usageText[] =
     "  --output FILE          write the listing to FILE (replaced whole, only when the run\n"
     "                         succeeds) instead of standard output\n"
     "  --quiet                no progress display on a terminal's standard error\n"
+    "  --read-ahead N         threads that read the tree's directories and bring the\n"
+    "                         files' heads and tails into the system's cache just ahead\n"
+    "                         of the plug-ins (0: none; default 8, or 1 on a spinning\n"
+    "                         disk or an optical disc)\n"
     "  --help                 this text\n"
     "  --version              the version of disclist\n"
     "The settings command shows the plug-in's settings dialog (disclist settings --help).\n"
@@ -42,6 +46,14 @@ namespace {
 
 bool isSeparatorIn(const std::string &s, char c) {
     return s.find(c) != std::string::npos;
+}
+
+bool parseReadAhead(const std::string &argument, int *threads) {
+    if (argument.empty() || argument.size() > 2 ||
+        argument.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    *threads = std::stoi(argument);
+    return *threads <= 64;
 }
 
 } // namespace
@@ -112,7 +124,7 @@ bool parseOptions(int argc, char **argv, Options *options, std::string *error) {
         }
         static const char *const withArgument[] = {"--plugin",     "--plugin-dir", "--settings",
                                                    "--set",        "--sort",       "--format",
-                                                   "--scan-order", "--output"};
+                                                   "--scan-order", "--output",     "--read-ahead"};
         bool known = false;
         for (const char *option : withArgument) known = known || name == option;
         if (!known) {
@@ -168,6 +180,12 @@ bool parseOptions(int argc, char **argv, Options *options, std::string *error) {
                 options->scanOrder = ScanOrder::disk;
             else {
                 *error = "--scan-order takes name or disk, not \"" + argument + "\"";
+                return false;
+            }
+        } else if (name == "--read-ahead") {
+            if (!parseReadAhead(argument, &options->readAhead)) {
+                *error =
+                    "--read-ahead takes a number of threads from 0 to 64, not \"" + argument + "\"";
                 return false;
             }
         } else if (name == "--output") {

@@ -1,7 +1,8 @@
 // The command line:
 //   disclist [--plugin NAME|PATH]... [--plugin-dir DIR] [--settings FILE]
 //            [--set PLUGIN:VALUE=DATA]... [--no-save] [--sort none|name|size]
-//            [--scan-order name|disk] [--format text|json|html] [--output FILE] [--quiet] DIR
+//            [--scan-order name|disk] [--format text|json|html] [--output FILE] [--quiet]
+//            [--read-ahead N] DIR
 // Every option also takes its argument as --option=ARGUMENT; "--" ends the options.
 #pragma once
 
@@ -32,6 +33,7 @@ struct Options {
     OutputFormat format = OutputFormat::text;
     std::string outputFile; // empty: standard output
     bool quiet = false;     // no progress display
+    int readAhead = -1;     // threads reading ahead for the plug-ins; -1: chosen for the storage
     std::string directory;
     bool help = false;
     bool version = false;

@@ -1,5 +1,6 @@
 #include "scan.h"
 
+#include "directory_reads.h"
 #include "host_path.h"
 #include "size_text.h"
 #include "utf8_escape.h"
@@ -27,43 +28,20 @@ struct PendingDirectory {
     DirectoryListing *listing;
 };
 
-// What the scan needs of one directory entry: its kind, without following a link, and a
-// file's size.
-enum class ItemKind { file, directory, link };
-
-struct ItemStatus {
-    ItemKind kind;
-    uintmax_t size; // a regular file's size; 0 for anything else
-};
-
 // One item of a directory as read, before it becomes an entry.
+#if defined(_WIN32)
 struct Item {
     std::string name; // whole, as the plug-ins see it
-#if defined(_WIN32)
     NameForm form;
     fs::path path;     // the directory's path and the item's own (UTF-16) name
     ItemStatus status; // from the directory's own record of the item
-#else
-    unsigned char type; // the kind that the directory records (d_type), or DT_UNKNOWN
-#endif
 };
-
-#if !defined(_WIN32)
-// The entry's kind from the directory itself where the file system records it, so that a
-// directory or a link costs no stat; a regular file (or an entry of unrecorded kind) gets one
-// stat, relative to its open directory.
-ItemStatus statusOf(int directory, const Item &item) {
-    if (item.type == DT_DIR) return {ItemKind::directory, 0};
-    if (item.type == DT_LNK) return {ItemKind::link, 0};
-    if (item.type != DT_REG && item.type != DT_UNKNOWN) return {ItemKind::file, 0};
-    struct stat status;
-    if (fstatat(directory, item.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
-        return {ItemKind::file, 0};
-    if (S_ISDIR(status.st_mode)) return {ItemKind::directory, 0};
-    if (S_ISLNK(status.st_mode)) return {ItemKind::link, 0};
-    return {ItemKind::file, S_ISREG(status.st_mode) ? uintmax_t(status.st_size) : 0};
-}
 #else
+// POSIX: the items as DirectoryReads lists and stats them.
+using Item = DirectoryItem;
+#endif
+
+#if defined(_WIN32)
 // A directory's items on Windows, read with FindFirstFileExW in the "\\?\" form of its path,
 // which opens paths of any length (the plain form ends at MAX_PATH); each item's find data
 // brings its kind, size and short name, so no item costs a call of its own. A reparse point
@@ -178,13 +156,18 @@ bool scanTree(const std::string &directory, ScannedTree *tree, std::vector<std::
     tree->directories.emplace_back();
     std::vector<PendingDirectory> queue;
     queue.push_back({rootPath, &tree->directories.front()});
+#if !defined(_WIN32)
+    DirectoryReads reads(settings.threads, settings.scanned);
+    reads.add(rootPath);
+#endif
     for (size_t next = 0; next < queue.size(); ++next) {
         fs::path path = std::move(queue[next].path);
         DirectoryListing &listing = *queue[next].listing;
         std::vector<Item> items;
 #if !defined(_WIN32)
-        DIR *opened = opendir(path.c_str());
-        if (!opened) ec.assign(errno, std::generic_category());
+        DirectoryRead read = reads.take(next);
+        items = std::move(read.items);
+        if (read.openError) ec.assign(read.openError, std::generic_category());
 #else
         readDirectory(path, &items, &ec, settings.scanned);
 #endif
@@ -199,19 +182,7 @@ bool scanTree(const std::string &directory, ScannedTree *tree, std::vector<std::
         // The whole directory is read before any entry is made, so that its items can be
         // ordered; a read that stops part way keeps what it got.
 #if !defined(_WIN32)
-        while (opened) {
-            errno = 0;
-            const struct dirent *read = readdir(opened);
-            if (!read) {
-                if (errno != 0) ec.assign(errno, std::generic_category());
-                break;
-            }
-            const char *name = read->d_name;
-            if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
-                continue;
-            items.push_back({name, read->d_type});
-            if (settings.scanned) settings.scanned->fetch_add(1, std::memory_order_relaxed);
-        }
+        if (read.readError) ec.assign(read.readError, std::generic_category());
 #endif
         if (ec && !items.empty())
             warnings->push_back("reading directory " + describePath(path) +
@@ -220,12 +191,9 @@ bool scanTree(const std::string &directory, ScannedTree *tree, std::vector<std::
             std::sort(items.begin(), items.end(),
                       [](const Item &a, const Item &b) { return scanNameBefore(a.name, b.name); });
         listing.entries.reserve(items.size());
-        // On POSIX the directory stays open while its entries are made: their stats are made
-        // relative to it.
         for (const Item &item : items) {
 #if !defined(_WIN32)
-            addEntry(path, item.name, nullptr, statusOf(dirfd(opened), item), listing, tree, queue,
-                     warnings);
+            addEntry(path, item.name, nullptr, item.status, listing, tree, queue, warnings);
 #else
             if (item.form == NameForm::shortName)
                 warnings->push_back("the ANSI code page cannot write the name of " +
@@ -240,7 +208,9 @@ bool scanTree(const std::string &directory, ScannedTree *tree, std::vector<std::
 #endif
         }
 #if !defined(_WIN32)
-        if (opened) closedir(opened);
+        // The subdirectories just queued are read ahead from here on.
+        for (size_t added = reads.count(); added < queue.size(); ++added)
+            reads.add(queue[added].path);
 #endif
         ec.clear();
         listing.list.count = static_cast<uint32_t>(listing.entries.size());

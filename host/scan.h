@@ -14,6 +14,9 @@ struct ScanSettings {
     ScanOrder order = ScanOrder::name;
     // When set, counts every entry as it is listed, for a progress display on another thread.
     std::atomic<uint64_t> *scanned = nullptr;
+    // POSIX: threads that list the queued directories and stat their entries ahead of the
+    // scan (0: the scan reads each directory itself when it comes to it).
+    unsigned threads = 0;
 };
 
 // Scans directory (a path in the host's text) into tree, each entry named in the host's text as

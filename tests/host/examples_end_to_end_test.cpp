@@ -161,3 +161,23 @@ TEST(ExamplesEndToEnd, RenamersFindFilesWhoseNamesAreNotAscii) {
 }
 
 } // namespace
+
+// Reading ahead changes nothing that is printed: the sample tree and the test data, with the
+// three plug-ins, list byte for byte the same with the pool off and with eight threads.
+TEST(ExamplesEndToEnd, ReadAheadLeavesEveryListingAsItWas) {
+    ScratchDirectory scratch("examples-read-ahead");
+    for (const fs::path &directory : {examples / "music", fs::path(DISCLIST_TEST_DATA)}) {
+        SCOPED_TRACE(directory.string());
+        std::vector<std::string> options = {"--plugin", "brenvo",   "--plugin",
+                                            "tesmer",   "--plugin", "quorrel",
+                                            "--format", "json",     "--read-ahead"};
+        options.push_back("0");
+        DisclistRun without = runDemo(options, directory, scratch);
+        options.back() = "8";
+        DisclistRun with = runDemo(options, directory, scratch);
+        ASSERT_EQ(0, without.status) << without.err;
+        ASSERT_EQ(0, with.status) << with.err;
+        EXPECT_EQ(without.out, with.out);
+        EXPECT_EQ(without.err, with.err);
+    }
+}

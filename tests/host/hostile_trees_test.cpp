@@ -92,7 +92,9 @@ struct HostileTrees : ::testing::Test {
     void mp3(const std::string &relative) { write(relative, mp3Witness); }
 
     // Runs disclist with the vanisher (which deletes "vanish*" files after the scan), brenvo and
-    // tesmer over the tree, in JSON; POSIX runs are killed after five minutes, a hang.
+    // tesmer over the tree, in JSON, with four threads reading ahead (which must never open a
+    // pipe or a device, nor trip over what vanishes); POSIX runs are killed after five minutes,
+    // a hang.
     DisclistRun run(const std::string &prefix = std::string()) {
         std::vector<std::string> arguments = {"--settings",
                                               (scratch.path() / "none.reg").string(),
@@ -109,6 +111,8 @@ struct HostileTrees : ::testing::Test {
                                               "tesmer",
                                               "--format",
                                               "json",
+                                              "--read-ahead",
+                                              "4",
                                               tree.string()};
 #if defined(_WIN32)
         return runDisclist(arguments, scratch.path(), prefix);

@@ -22,7 +22,7 @@ TEST(Options, EveryOptionInBothSpellings) {
     ASSERT_TRUE(parse({"--plugin", "brenvo", "--plugin=/x/quorrel.so", "--plugin-dir", "pd",
                        "--settings=s.reg", "--set", "quorrel:prefs=hex:01,00", "--no-save",
                        "--sort", "size", "--format=json", "--scan-order", "disk",
-                       "--output=list.html", "--quiet", "music"},
+                       "--output=list.html", "--quiet", "--read-ahead", "0", "music"},
                       &options, &error))
         << error;
     EXPECT_EQ((std::vector<std::string>{"brenvo", "/x/quorrel.so"}), options.plugins);
@@ -40,6 +40,7 @@ TEST(Options, EveryOptionInBothSpellings) {
     EXPECT_EQ(ScanOrder::disk, options.scanOrder);
     EXPECT_EQ("list.html", options.outputFile);
     EXPECT_TRUE(options.quiet);
+    EXPECT_EQ(0, options.readAhead);
     EXPECT_EQ("music", options.directory);
 
     Options defaults;
@@ -51,9 +52,13 @@ TEST(Options, EveryOptionInBothSpellings) {
     EXPECT_EQ("", defaults.outputFile);
     EXPECT_FALSE(defaults.quiet);
     EXPECT_FALSE(defaults.settingsFileGiven);
+    EXPECT_EQ(-1, defaults.readAhead); // chosen for the storage
 
     Options html;
-    ASSERT_TRUE(parse({"--format", "html", "--scan-order=name", "music"}, &html, &error)) << error;
+    ASSERT_TRUE(
+        parse({"--format", "html", "--scan-order=name", "--read-ahead=64", "music"}, &html, &error))
+        << error;
+    EXPECT_EQ(64, html.readAhead);
     EXPECT_EQ(OutputFormat::html, html.format);
     EXPECT_EQ(ScanOrder::name, html.scanOrder);
 }
@@ -71,6 +76,10 @@ TEST(Options, UsageErrorsSayWhatIsWrong) {
         {{"--format", "xml", "a"}, "--format takes text, json or html"},
         {{"--scan-order", "inode", "a"}, "--scan-order takes name or disk"},
         {{"--output", "", "a"}, "--output needs a file"},
+        {{"--read-ahead", "65", "a"}, "--read-ahead takes a number of threads from 0 to 64"},
+        {{"--read-ahead", "-1", "a"}, "--read-ahead takes a number"},
+        {{"--read-ahead", "", "a"}, "--read-ahead takes a number"},
+        {{"--read-ahead", "4x", "a"}, "--read-ahead takes a number"},
         {{"a", "--output"}, "--output needs an argument"},
         {{"--no-save=yes", "a"}, "--no-save takes no argument"},
         {{"--quiet=yes", "a"}, "--quiet takes no argument"},

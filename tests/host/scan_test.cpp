@@ -207,3 +207,50 @@ TEST(Scan, SymbolicLinksAreListedButNotFollowed) {
     EXPECT_EQ(1u, tree.directories.size());
 }
 #endif
+
+namespace {
+
+// Every entry of the tree, depth first in listing order, as one text.
+void dump(const FileList *list, const std::string &indent, std::string *out) {
+    for (uint32_t i = 0; i < list->count; ++i) {
+        const FileEntry &entry = list->entries[i];
+        *out += indent + entry.name + "|" + std::to_string(entry.size) + "|" + entry.comment + "|" +
+                std::to_string(entry.isDirectory) + "\n";
+        if (entry.children) dump(entry.children, indent + "  ", out);
+    }
+}
+
+} // namespace
+
+// Threads that read the directories ahead of the scan change nothing: the same entries in the
+// same order (the file system's own too) and the same warnings, over directories of many
+// entries (their stats spread over the threads), nested ones, links and cut names.
+TEST(Scan, DirectoriesReadAheadListTheSame) {
+    ScratchDirectory scratch("scan-threads");
+    for (int d = 0; d < 6; ++d)
+        for (int f = 0; f < 40; ++f)
+            scratch.file("d" + std::to_string(d) + "/sub/f" + std::to_string(f), size_t(f * d));
+    scratch.file(std::string(70, 'n') + ".mp3", 3);
+    scratch.directory("empty");
+#if !defined(_WIN32)
+    fs::create_symlink("d0", scratch.path() / "link");
+#endif
+    for (ScanOrder order : {ScanOrder::name, ScanOrder::disk}) {
+        std::string listings[2];
+        std::vector<std::string> warnings[2];
+        for (unsigned threads : {0u, 4u}) {
+            ScannedTree tree;
+            std::string error;
+            ScanSettings settings;
+            settings.order = order;
+            settings.threads = threads;
+            ASSERT_TRUE(
+                scanTree(scratch.path().string(), &tree, &warnings[threads != 0], &error, settings))
+                << error;
+            dump(tree.root(), "", &listings[threads != 0]);
+        }
+        EXPECT_EQ(listings[0], listings[1]);
+        EXPECT_EQ(warnings[0], warnings[1]);
+        EXPECT_EQ(1u, warnings[0].size());
+    }
+}

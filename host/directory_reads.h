@@ -1,0 +1,59 @@
+// The directories of a scan read ahead of it (POSIX): a pool of threads lists each directory
+// that the scan has queued and stats its entries, many at once, so that on a slow file system
+// (a network share) the round trips overlap instead of following one another. The scan takes
+// each directory's result in its own order and makes the listing and its warnings from it
+// exactly as it would from reading the directory itself.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+// What the scan needs of one directory entry: its kind, without following a link, and a
+// file's size.
+enum class ItemKind { file, directory, link };
+
+struct ItemStatus {
+    ItemKind kind;
+    uintmax_t size; // a regular file's size; 0 for anything else
+};
+
+#if !defined(_WIN32)
+struct DirectoryItem {
+    std::string name;   // whole, as the plug-ins see it
+    unsigned char type; // the kind that the directory records (d_type), or DT_UNKNOWN
+    ItemStatus status;
+};
+
+// One directory as read: its items in the order the file system yields them.
+struct DirectoryRead {
+    std::vector<DirectoryItem> items;
+    int openError = 0; // errno of opening it; 0 when it opened
+    int readError = 0; // errno of a read that stopped part way; 0 when it was read to its end
+};
+
+class DirectoryReads {
+  public:
+    // threads 0: every directory is read by take(), on the caller's thread. scanned, when set,
+    // counts every item as it is listed.
+    DirectoryReads(unsigned threads, std::atomic<uint64_t> *scanned);
+    ~DirectoryReads();
+    DirectoryReads(const DirectoryReads &) = delete;
+    DirectoryReads &operator=(const DirectoryReads &) = delete;
+
+    // Queues the directory at path; its number is the count of directories added before.
+    void add(const std::filesystem::path &path);
+    // How many directories were added.
+    size_t count() const;
+    // The directory numbered index, read whole: what the pool has not done yet is done here.
+    DirectoryRead take(size_t index);
+
+    struct State;
+
+  private:
+    std::unique_ptr<State> state;
+};
+#endif

@@ -1,0 +1,260 @@
+#include "read_ahead.h"
+
+#include "host_path.h"
+#include "pass_watch.h"
+#include "storage_medium.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+struct Target {
+    std::string path; // in the host's text
+    size_t directory; // the number of the directory that holds it
+};
+
+// The bytes that reading ahead brings in for a file of size bytes, before its head is known.
+uint64_t plannedBytes(uint64_t size) {
+    return std::min<uint64_t>(size, 2 * readAheadWindow);
+}
+
+// Where a leading ID3v2 tag ends (its 10-byte header, its syncsafe size, a footer when its flag
+// is set), or 0 when head starts with none.
+uint64_t id3v2End(const unsigned char *head, size_t length) {
+    if (length < 10 || std::memcmp(head, "ID3", 3) != 0) return 0;
+    uint64_t size = 0;
+    for (int i = 6; i < 10; ++i) {
+        if (head[i] & 0x80) return 0;
+        size = size << 7 | head[i];
+    }
+    return 10 + size + ((head[5] & 0x10) ? 10 : 0);
+}
+
+char separator() {
+#if defined(_WIN32)
+    return '\\';
+#else
+    return '/';
+#endif
+}
+
+} // namespace
+
+struct ReadAhead::State {
+    ReadAheadLimits limits;
+    std::vector<Target> targets;
+    std::vector<uint64_t> before;         // planned bytes of the targets before each one
+    std::vector<std::string> directories; // their paths
+    enum : char { unwatched, watched, unwatchable };
+    std::vector<char> coverage; // by directory: whether the pass watch covers it yet
+    std::unordered_map<std::string, size_t> byName; // directory number, '/', name: target
+    std::vector<uint32_t> ownReads; // by target: the pool's reads not yet reported back
+
+    std::mutex mutex;
+    std::condition_variable wake;
+    size_t next = 0;   // the next target to take
+    size_t passed = 0; // targets before this one the pass has reached
+    bool stopping = false;
+    std::unique_ptr<PassWatch> watch; // null: no pace, the pool runs through the list
+    std::vector<std::thread> threads;
+
+    void collect(const FileList *root, const std::string &directory);
+    void passReached(size_t directory, const std::string &name);
+    bool mayTake(size_t index) const;
+    void work();
+    void readAheadFile(size_t index);
+};
+
+void ReadAhead::State::collect(const FileList *root, const std::string &rootPath) {
+    // The plug-ins' walk, with a stack instead of recursion: a listing's entries in order, a
+    // directory's own listing right after it.
+    struct Level {
+        const FileList *list;
+        uint32_t index;
+        size_t directory;
+    };
+    std::vector<Level> stack;
+    before.assign(1, 0);
+    if (!root) return;
+    directories.push_back(rootPath);
+    stack.push_back({root, 0, 0});
+    while (!stack.empty()) {
+        Level &level = stack.back();
+        if (level.index >= level.list->count) {
+            stack.pop_back();
+            continue;
+        }
+        const FileEntry &entry = level.list->entries[level.index++];
+        size_t directory = level.directory;
+        std::string name(entry.name, strnlen(entry.name, sizeof entry.name));
+        std::string path = directories[directory];
+        if (!path.empty() && path.back() != separator() && path.back() != '/') path += separator();
+        path += name;
+        if (entry.children) {
+            directories.push_back(path);
+            stack.push_back({entry.children, 0, directories.size() - 1});
+        } else if (!entry.isDirectory && entry.size > 0 &&
+                   std::strcmp(entry.comment, "link") != 0) {
+            // Only a regular file has a size; pipes, devices and links are listed with none.
+            byName[std::to_string(directory) + '/' + name] = targets.size();
+            targets.push_back({path, directory});
+            before.push_back(before.back() + plannedBytes(uint64_t(entry.size)));
+        }
+    }
+    ownReads.assign(targets.size(), 0);
+    coverage.assign(directories.size(), unwatched);
+}
+
+void ReadAhead::State::passReached(size_t directory, const std::string &name) {
+    auto found = byName.find(std::to_string(directory) + '/' + name);
+    if (found == byName.end()) return;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (ownReads[found->second] > 0) {
+        // The pool's own read of the file's head, not the pass.
+        --ownReads[found->second];
+        return;
+    }
+    if (found->second + 1 > passed) {
+        passed = found->second + 1;
+        wake.notify_all();
+    }
+}
+
+bool ReadAhead::State::mayTake(size_t index) const {
+    if (!watch || index <= passed) return true;
+    return index - passed < limits.files && before[index + 1] - before[passed] <= limits.bytes;
+}
+
+void ReadAhead::State::work() {
+    for (;;) {
+        size_t index;
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            // Files that the pass has gone by are of no use any more.
+            next = std::max(next, passed);
+            wake.wait(lock, [&] { return stopping || next >= targets.size() || mayTake(next); });
+            if (stopping || next >= targets.size()) return;
+            index = next++;
+            // The directory is watched before any of its files is read ahead, and under the
+            // lock: a read of the pool's that the watch reported before the pool counted it
+            // would be taken for the pass's and move the pool's bound on.
+            size_t directory = targets[index].directory;
+            if (watch && coverage[directory] == unwatched)
+                coverage[directory] =
+                    watch->watch(directory, directories[directory]) ? watched : unwatchable;
+        }
+        readAheadFile(index);
+    }
+}
+
+#if !defined(_WIN32)
+// Opened as the plug-ins open it (never waiting for a pipe's writer, never a controlling
+// terminal) and only read when it is a regular file still. The head is read (its ID3v2 header
+// says where the audio starts); the rest is left to the kernel's readahead, which returns
+// without waiting for the bytes.
+void ReadAhead::State::readAheadFile(size_t index) {
+    int descriptor =
+        open(targets[index].path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0) return;
+    struct stat status;
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size <= 0) {
+        close(descriptor);
+        return;
+    }
+    uint64_t size = uint64_t(status.st_size);
+    unsigned char head[16];
+    if (watch) {
+        // The watch reports this read too: counted, so that it is not taken for the pass's.
+        std::lock_guard<std::mutex> lock(mutex);
+        if (coverage[targets[index].directory] == watched) ++ownReads[index];
+    }
+    ssize_t got = pread(descriptor, head, sizeof head, 0);
+    size_t headLength = got > 0 ? size_t(got) : 0;
+    readahead(descriptor, 0, size_t(std::min<uint64_t>(size, readAheadWindow)));
+    uint64_t audio = id3v2End(head, headLength);
+    if (audio > readAheadWindow && audio < size)
+        readahead(descriptor, off_t(audio),
+                  size_t(std::min<uint64_t>(size - audio, readAheadWindow)));
+    if (size > readAheadWindow) {
+        uint64_t tail = std::max<uint64_t>(readAheadWindow, size - readAheadWindow);
+        readahead(descriptor, off_t(tail), size_t(size - tail));
+    }
+    close(descriptor);
+}
+#else
+// Read through the system cache: the file's head, the start of the audio after a leading ID3v2
+// tag, and its tail. The path is opened in its \\?\ form, which names no device (CON.mp3 is
+// the file), and only a file on a disk is read.
+void ReadAhead::State::readAheadFile(size_t index) {
+    std::filesystem::path path = longPathForm(hostPath(targets[index].path));
+    const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    LARGE_INTEGER length;
+    if (GetFileType(file) != FILE_TYPE_DISK || !GetFileSizeEx(file, &length) ||
+        length.QuadPart <= 0) {
+        CloseHandle(file);
+        return;
+    }
+    uint64_t size = uint64_t(length.QuadPart);
+    std::vector<unsigned char> window(readAheadWindow);
+    auto readAt = [&](uint64_t offset) -> size_t {
+        OVERLAPPED at{};
+        at.Offset = DWORD(offset);
+        at.OffsetHigh = DWORD(offset >> 32);
+        DWORD got = 0;
+        DWORD want = DWORD(std::min<uint64_t>(readAheadWindow, size - offset));
+        if (!ReadFile(file, window.data(), want, &got, &at)) return 0;
+        return got;
+    };
+    size_t headLength = readAt(0);
+    uint64_t audio = id3v2End(window.data(), headLength);
+    if (audio > readAheadWindow && audio < size) readAt(audio);
+    if (size > readAheadWindow) readAt(std::max<uint64_t>(readAheadWindow, size - readAheadWindow));
+    CloseHandle(file);
+}
+#endif
+
+ReadAhead::ReadAhead(const FileList *root, const std::string &directory,
+                     const ReadAheadLimits &limits)
+    : state(std::make_unique<State>()) {
+    if (limits.threads == 0) return;
+    State &s = *state;
+    s.limits = limits;
+    s.collect(root, directory);
+    if (s.targets.empty()) return;
+    s.watch = PassWatch::start(
+        [&s](size_t directory, const std::string &name) { s.passReached(directory, name); });
+    unsigned threads = unsigned(std::min<size_t>(limits.threads, s.targets.size()));
+    for (unsigned i = 0; i < threads; ++i) s.threads.emplace_back([&s] { s.work(); });
+}
+
+ReadAhead::~ReadAhead() {
+    {
+        std::lock_guard<std::mutex> lock(state->mutex);
+        state->stopping = true;
+    }
+    state->wake.notify_all();
+    for (auto &thread : state->threads) thread.join();
+    // The watch's thread reports into the state: it stops before the state goes.
+    state->watch.reset();
+}
+
+unsigned defaultReadAheadThreads(const std::string &directory) {
+    return isSingleHeadMedium(directory) ? 1 : 8;
+}

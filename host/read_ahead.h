@@ -1,0 +1,49 @@
+// Reading ahead for the plug-ins: while they run on the main thread, a small pool of threads
+// brings into the system's cache the bytes that the renamers will read of each file (its head,
+// its tail, and the start of the audio after a leading ID3v2 tag), in the order in which the
+// plug-ins walk the listing and a bounded distance ahead of them, so that each of their reads
+// finds its bytes there instead of waiting on the storage. Nothing read ahead reaches a
+// plug-in: the plug-ins still open and read every file themselves, as it is then.
+#pragma once
+
+#include "frame/filefilter.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// What the renamers read of a file, from the readers' 16 KiB windows: the first window, the
+// last one (ID3v1 and the Ogg tail search), and one at the end of a leading ID3v2 tag, where
+// the MPEG frames start.
+enum : uint64_t { readAheadWindow = 16384 };
+
+struct ReadAheadLimits {
+    unsigned threads = 0;      // 0: no read-ahead
+    size_t files = 64;         // files read ahead beyond the plug-ins' pass, at most
+    uint64_t bytes = 8u << 20; // and bytes
+};
+
+// The pool's size when --read-ahead is not given, for the tree at directory: one thread where
+// the tree lies on a single-head medium (a spinning disk or an optical disc), whose head would
+// only be moved about by more, else a few.
+unsigned defaultReadAheadThreads(const std::string &directory);
+
+class ReadAhead {
+  public:
+    // Starts reading ahead for every regular file of the listing under root (root's path is
+    // directory, in the host's text), in the order of the plug-ins' walk: each listing in array
+    // order, a directory's listing right after its entry. The paths are taken now, before any
+    // plug-in renames an entry. With no threads in limits, does nothing.
+    ReadAhead(const FileList *root, const std::string &directory, const ReadAheadLimits &limits);
+    // Stops the pool; reads under way end first.
+    ~ReadAhead();
+
+    ReadAhead(const ReadAhead &) = delete;
+    ReadAhead &operator=(const ReadAhead &) = delete;
+
+    struct State;
+
+  private:
+    std::unique_ptr<State> state;
+};

@@ -1,0 +1,115 @@
+// The read-ahead seen from a plug-in (Linux only): test_cache_recorder notes, for each file it
+// opens, whether the bytes that a renamer reads are already in the system's cache. The tree's
+// files are dropped from the cache before each run.
+#include "host/run_disclist.h"
+#include "support/scratch_directory.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+size_t countOf(const std::string &text, const std::string &what) {
+    size_t count = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++count;
+    return count;
+}
+
+struct ReadAheadForPlugins : ::testing::Test {
+    ScratchDirectory scratch{"read-ahead"};
+    fs::path tree = scratch.path() / "tree";
+    std::vector<fs::path> files;
+    static constexpr size_t fileCount = 150;
+
+    void SetUp() override {
+        // Files larger than the head and tail windows together, in nested directories, with
+        // an empty file and a pipe among them (neither is read ahead).
+        for (size_t i = 0; i < fileCount; ++i) {
+            std::string directory = i < 50 ? "" : i < 100 ? "b/" : "b/c/";
+            files.push_back(scratch.file("tree/" + directory + "f" + std::to_string(i), 70000));
+        }
+        scratch.file("tree/b/empty", 0);
+        ASSERT_EQ(0, mkfifo((tree / "b" / "pipe").c_str(), 0600));
+    }
+
+    // Drops the files from the cache: true when the system let every one go.
+    bool dropFromCache() {
+        for (const auto &file : files) {
+            int descriptor = open(file.c_str(), O_RDONLY);
+            if (descriptor < 0) return false;
+            fdatasync(descriptor);
+            int result = posix_fadvise(descriptor, 0, 0, POSIX_FADV_DONTNEED);
+            close(descriptor);
+            if (result != 0) return false;
+        }
+        return true;
+    }
+
+    // How many of the files have their first page in the cache.
+    size_t filesCached() {
+        size_t count = 0;
+        long pageSize = sysconf(_SC_PAGESIZE);
+        for (const auto &file : files) {
+            int descriptor = open(file.c_str(), O_RDONLY);
+            if (descriptor < 0) continue;
+            void *mapping = mmap(nullptr, size_t(pageSize), PROT_READ, MAP_SHARED, descriptor, 0);
+            unsigned char page = 0;
+            if (mapping != MAP_FAILED) {
+                if (mincore(mapping, size_t(pageSize), &page) == 0 && (page & 1)) ++count;
+                munmap(mapping, size_t(pageSize));
+            }
+            close(descriptor);
+        }
+        return count;
+    }
+
+    DisclistRun run(const std::string &threads, const char *plugin = "test_cache_recorder") {
+        return runDisclist({"--settings", (scratch.path() / "none.reg").string(), "--no-save",
+                            "--plugin", plugin, "--read-ahead", threads, "--format", "json",
+                            tree.string()},
+                           scratch.path());
+    }
+};
+
+TEST_F(ReadAheadForPlugins, NearlyEveryFileIsCachedWhenThePluginOpensIt) {
+    ASSERT_TRUE(dropFromCache());
+    DisclistRun off = run("0");
+    ASSERT_EQ(0, off.status) << off.err;
+    ASSERT_EQ(fileCount, countOf(off.out, "\"cold\"") + countOf(off.out, "\"cached\"")) << off.out;
+    // Where the system keeps the files in memory whatever is asked (tmpfs), nothing shows.
+    if (countOf(off.out, "\"cold\"") < fileCount * 9 / 10)
+        GTEST_SKIP() << "the files stay cached when dropped (tmpfs?): nothing to see";
+
+    ASSERT_TRUE(dropFromCache());
+    DisclistRun on = run("4");
+    ASSERT_EQ(0, on.status) << on.err;
+    EXPECT_EQ(0u, countOf(on.out, "/other")) << "a plug-in was called off the main thread";
+    size_t cached = countOf(on.out, "\"cached\"");
+    EXPECT_GE(cached, fileCount * 9 / 10) << on.out;
+    EXPECT_EQ(off.err, on.err);
+}
+
+// The pool keeps close to the pass: while a plug-in reads nothing (test_sleeper only sleeps),
+// it reads ahead a bounded number of files, not the whole tree.
+TEST_F(ReadAheadForPlugins, ThePoolStaysCloseToAPassThatReadsNothing) {
+    ASSERT_TRUE(dropFromCache());
+    if (filesCached() > fileCount / 10)
+        GTEST_SKIP() << "the files stay cached when dropped (tmpfs?): nothing to see";
+    DisclistRun result = run("4", "test_sleeper");
+    ASSERT_EQ(0, result.status) << result.err;
+    size_t cached = filesCached();
+    EXPECT_GT(cached, 0u) << "nothing was read ahead";
+    EXPECT_LT(cached, fileCount / 2) << "the pool ran ahead through the whole tree";
+}
+
+} // namespace
