@@ -1,7 +1,7 @@
 // A plug-in for the read-ahead tests (Linux only): for each file of the listing, in the
 // renamers' walk, it looks whether the pages that a renamer reads (the first and the last
 // 16 KiB) are in the system's cache at the moment it opens the file (mincore on a mapping,
-// which reads nothing), then reads a few bytes as a renamer would, and pauses a millisecond,
+// which reads nothing), then reads a few bytes as a renamer would, and pauses 3 ms,
 // as a renamer's work on a file takes a while. Each file's comment becomes "cached" or "cold",
 // with "/other" added when the plug-in was called on another thread than the process's first.
 #include "frame/filefilter.h"
@@ -63,7 +63,7 @@ void record(FileList *list, const std::string &path, bool firstThread) {
         close(descriptor);
         strcpy(entry->comment, hot ? "cached" : "cold");
         if (!firstThread || !onFirstThread()) strcat(entry->comment, "/other");
-        timespec pause = {0, 1000000};
+        timespec pause = {0, 3000000};
         nanosleep(&pause, nullptr);
     }
 }
