@@ -6,9 +6,7 @@
 #include "options.h"
 #include "output_file.h"
 #include "plugins.h"
-#include "print_html.h"
-#include "print_json.h"
-#include "print_text.h"
+#include "print_listing.h"
 #include "progress.h"
 #include "registry_tree.h"
 #include "replace_file.h"
@@ -57,6 +55,7 @@ int main(int argc, char **argv) {
     }
     if (options.help) {
         std::fputs(usageText, stdout);
+        std::fputs(listingUsageText, stdout);
         return 0;
     }
 
@@ -98,8 +97,12 @@ int main(int argc, char **argv) {
     ScanSettings scan;
     scan.order = options.scanOrder;
     scan.scanned = progress.scannedCounter();
+    NameFilter filter{options.listing.excludes, options.listing.includes, options.listing.all};
+    scan.filter = &filter;
     if (!scanTree(options.directory, &tree, &warnings, &error, scan)) return stop(error);
     for (const auto &warning : warnings) progress.message("disclist: warning: " + warning);
+    // Before the plug-ins, which may write other numbers into the sizes.
+    ListingTotals totals = countTotals(tree.root());
 
     for (size_t i = 0; i < plugins.size(); ++i) {
         Plugin &plugin = plugins[i];
@@ -115,12 +118,7 @@ int main(int argc, char **argv) {
     sortTree(tree.root(), options.sort);
 
     std::string out;
-    if (options.format == OutputFormat::json)
-        printJson(out, tree.root(), options.directory);
-    else if (options.format == OutputFormat::html)
-        printHtml(out, tree.root(), options.directory);
-    else
-        printText(out, tree.root(), options.directory);
+    printListing(out, tree.root(), options, totals);
 
     // A listing for a file is written beside it first and takes its place only when the run
     // has succeeded, settings included: a failed run leaves the old file as it was.

@@ -5,6 +5,7 @@
 // Every option also takes its argument as --option=ARGUMENT; "--" ends the options.
 #pragma once
 
+#include "listing_options.h"
 #include "scan_order.h"
 #include "settings_text.h"
 #include "sort.h"
@@ -34,6 +35,7 @@ struct Options {
     bool quiet = false;     // no progress display
     std::string directory;
     bool help = false;
+    ListingOptions listing; // title, totals, names left out, printed layout
 };
 
 extern const char usageText[];

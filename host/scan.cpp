@@ -43,6 +43,7 @@ struct Item {
     NameForm form;
     fs::path path;     // the directory's path and the item's own (UTF-16) name
     ItemStatus status; // from the directory's own record of the item
+    bool hidden;       // marked hidden or system
 #else
     unsigned char type; // the kind that the directory records (d_type), or DT_UNKNOWN
 #endif
@@ -90,6 +91,7 @@ void readDirectory(const fs::path &path, std::vector<Item> *items, std::error_co
         Item item;
         item.name = hostName(fs::path(name), fs::path(found.cAlternateFileName), &item.form);
         item.path = path / name;
+        item.hidden = found.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
         bool reparse = found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT;
         if (reparse && (found.dwReserved0 == IO_REPARSE_TAG_SYMLINK ||
                         found.dwReserved0 == IO_REPARSE_TAG_MOUNT_POINT))
@@ -224,9 +226,16 @@ bool scanTree(const std::string &directory, ScannedTree *tree, std::vector<std::
         // relative to it.
         for (const Item &item : items) {
 #if !defined(_WIN32)
-            addEntry(path, item.name, nullptr, statusOf(dirfd(opened), item), listing, tree, queue,
-                     warnings);
+            ItemStatus status = statusOf(dirfd(opened), item);
+            if (settings.filter &&
+                !nameListed(*settings.filter, item.name, status.kind == ItemKind::directory, false))
+                continue;
+            addEntry(path, item.name, nullptr, status, listing, tree, queue, warnings);
 #else
+            if (settings.filter &&
+                !nameListed(*settings.filter, item.name, item.status.kind == ItemKind::directory,
+                            item.hidden))
+                continue;
             if (item.form == NameForm::shortName)
                 warnings->push_back("the ANSI code page cannot write the name of " +
                                     describePath(item.path) + "; listed by its short name " +

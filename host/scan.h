@@ -3,6 +3,7 @@
 
 #include "host_text.h"
 #include "listing.h"
+#include "name_filter.h"
 #include "scan_order.h"
 
 #include <atomic>
@@ -14,6 +15,9 @@ struct ScanSettings {
     ScanOrder order = ScanOrder::name;
     // When set, counts every entry as it is listed, for a progress display on another thread.
     std::atomic<uint64_t> *scanned = nullptr;
+    // When set, the names it leaves out are not listed (nor, for a directory, read); null
+    // lists everything.
+    const NameFilter *filter = nullptr;
 };
 
 // Scans directory (a path in the host's text) into tree, each entry named in the host's text as
