@@ -81,8 +81,8 @@ TEST(PrintHtml, OnePageWithItsStyleAndNothingThatLoadsOrRuns) {
     EXPECT_NE(page.find(">/music &amp; &lt;more&gt;</h1>"), std::string::npos);
     // The fonts end in generic families, so the browser may fall back to any installed font.
     EXPECT_NE(page.find("sans-serif, system-ui; }"), std::string::npos);
-    for (const char *loads : {"<script", "src=", "href=", "url(", "@import", "<link", "<img",
-                              "@font-face"})
+    for (const char *loads :
+         {"<script", "src=", "href=", "url(", "@import", "<link", "<img", "@font-face"})
         EXPECT_EQ(std::string::npos, page.find(loads)) << loads;
     const std::string end = "</body>\n</html>\n";
     EXPECT_EQ(page.size() - end.size(), page.find(end));

@@ -115,13 +115,15 @@ TEST(PrintLayout, LinesInOrderWithContinuedHeadingsOnEveryLayout) {
         PrintLayout layout;
         Paper paper;
         const ListingTotals *totals;
-    } cases[] = {{PrintLayout::page, Paper::none, &totals},  {PrintLayout::page, Paper::a4, nullptr},
-                 {PrintLayout::insert, Paper::none, &totals}, {PrintLayout::insert, Paper::a4, nullptr},
+    } cases[] = {{PrintLayout::page, Paper::none, &totals},
+                 {PrintLayout::page, Paper::a4, nullptr},
+                 {PrintLayout::insert, Paper::none, &totals},
+                 {PrintLayout::insert, Paper::a4, nullptr},
                  {PrintLayout::tray, Paper::letter, &totals}};
     for (const auto &c : cases) {
         PrintLayoutResult result = layOut(list, "A title", c.layout, c.paper, c.totals);
-        std::string what = "layout " + std::to_string(int(c.layout)) + " paper " +
-                           std::to_string(int(c.paper));
+        std::string what =
+            "layout " + std::to_string(int(c.layout)) + " paper " + std::to_string(int(c.paper));
         EXPECT_GT(result.sheets.size(), 1u) << what;
         expectSound(list, result, c.totals, what);
     }

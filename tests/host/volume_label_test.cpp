@@ -14,7 +14,9 @@
 
 namespace {
 
-std::string image(size_t sectors) { return std::string(sectors * 2048, '\0'); }
+std::string image(size_t sectors) {
+    return std::string(sectors * 2048, '\0');
+}
 
 void put(std::string &bytes, size_t at, const std::string &what) {
     bytes.replace(at, what.size(), what);
@@ -91,17 +93,18 @@ TEST(VolumeLabel, FatImagesAndTheMountTable) {
     ScratchDirectory scratch("label");
     std::string fat12 = (scratch.path() / "floppy.img").string();
     std::string fat32 = (scratch.path() / "big disk.img").string();
-    ASSERT_EQ(0, std::system(("mkfs.fat -C -n 'SUMMER 24' " + quoteArgument(fat12) +
-                              " 1440 >/dev/null")
-                                 .c_str()));
-    ASSERT_EQ(0, std::system(("mkfs.fat -F 32 -C -n ROADTRIP " + quoteArgument(fat32) +
-                              " 40000 >/dev/null")
-                                 .c_str()));
+    ASSERT_EQ(
+        0,
+        std::system(
+            ("mkfs.fat -C -n 'SUMMER 24' " + quoteArgument(fat12) + " 1440 >/dev/null").c_str()));
+    ASSERT_EQ(0, std::system(
+                     ("mkfs.fat -F 32 -C -n ROADTRIP " + quoteArgument(fat32) + " 40000 >/dev/null")
+                         .c_str()));
     EXPECT_EQ("SUMMER 24", readVolumeLabel(fat12, "vfat"));
     EXPECT_EQ("ROADTRIP", readVolumeLabel(fat32, "vfat"));
     std::string unlabelled = (scratch.path() / "plain.img").string();
-    ASSERT_EQ(0, std::system(("mkfs.fat -C " + quoteArgument(unlabelled) + " 1440 >/dev/null")
-                                 .c_str()));
+    ASSERT_EQ(
+        0, std::system(("mkfs.fat -C " + quoteArgument(unlabelled) + " 1440 >/dev/null").c_str()));
     EXPECT_EQ("", readVolumeLabel(unlabelled, "vfat"));
 
     std::string escapedFat32 = fat32;
@@ -117,9 +120,12 @@ TEST(VolumeLabel, FatImagesAndTheMountTable) {
     struct Case {
         const char *directory, *label;
     } cases[] = {
-        {"/media/usb stick", "SUMMER 24"}, {"/mnt/big disk", "ROADTRIP"},
-        {"/media/usb stick/Album", ""},    {"/media/usb stick/inner", ""},
-        {"/mnt/other", ""},                {"/", ""},
+        {"/media/usb stick", "SUMMER 24"},
+        {"/mnt/big disk", "ROADTRIP"},
+        {"/media/usb stick/Album", ""},
+        {"/media/usb stick/inner", ""},
+        {"/mnt/other", ""},
+        {"/", ""},
     };
     for (const auto &c : cases)
         EXPECT_EQ(c.label, volumeLabelFromMounts(c.directory, table)) << c.directory;
