@@ -4,8 +4,14 @@
 #include <gtest/gtest.h>
 
 TEST(NameFilter, GlobsMatchWholeNamesWithLetterCaseFolded) {
+    // Names are the host's text: UTF-8 here, the ANSI code page (1252 in the tests) on Windows.
+#if defined(_WIN32)
+    const std::string eAcute = "\xE9", capitalEAcute = "\xC9";
+#else
+    const std::string eAcute = "\xC3\xA9", capitalEAcute = "\xC3\x89";
+#endif
     struct Case {
-        const char *pattern, *name;
+        std::string pattern, name;
         bool matches;
     } cases[] = {
         {"*.mp3", "song.mp3", true},
@@ -17,7 +23,7 @@ TEST(NameFilter, GlobsMatchWholeNamesWithLetterCaseFolded) {
         {"cover.jpg", "cover.jpeg", false},
         {"?.ogg", "a.ogg", true},
         {"?.ogg", "ab.ogg", false},
-        {"?.ogg", "\xC3\xA9.ogg", true}, // '?' takes a whole character
+        {"?.ogg", eAcute + ".ogg", true}, // '?' takes a whole character
         {"track[0-9].mp3", "track7.mp3", true},
         {"track[0-9].mp3", "trackx.mp3", false},
         {"track[!0-9].mp3", "trackx.mp3", true},
@@ -30,7 +36,7 @@ TEST(NameFilter, GlobsMatchWholeNamesWithLetterCaseFolded) {
         {"", "a", false},
         {"*a*b*c*", "xxaxxbxxcxx", true},
         {"*a*b*c*", "xxaxxcxxbxx", false},
-        {"\xC3\xA9*", "\xC3\x89t\xC3\xA9", false}, // letters beyond ASCII are not folded
+        {eAcute + "*", capitalEAcute + "t" + eAcute, false}, // beyond ASCII: not folded
         {"Thumbs.db", "thumbs.db", true},
         {"*.[mM]3u", "list.m3u", true},
     };
