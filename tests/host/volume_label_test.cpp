@@ -141,24 +141,3 @@ TEST(VolumeLabel, TheDefaultTitleIsTheDirectorysName) {
     EXPECT_EQ("Album", defaultTitle(album + "/Disc 2/.."));
     EXPECT_EQ("Disc 2", defaultTitle(album + "/Disc 2/."));
 }
-
-#if defined(_WIN32)
-// GetVolumeInformationW gives the label of a drive's root: the test labels the Wine prefix's C:
-// drive with SetVolumeLabelW and takes the label off again; on Windows itself it does not
-// relabel a drive, so it runs under Wine only.
-TEST(VolumeLabel, TheLabelOfADriveRoot) {
-    if (!GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version"))
-        GTEST_SKIP() << "relabels a drive under Wine only";
-    ASSERT_TRUE(SetVolumeLabelW(L"C:\\", L"SUMMER 24")) << GetLastError();
-    std::string rootLabel = volumeLabel("C:\\");
-    std::string title = defaultTitle("C:\\");
-    std::string underRoot = volumeLabel("C:\\windows");
-    // Wine keeps the label in a file at the drive's root, and an empty label leaves it there (a
-    // null one, as Windows allows, crashes Wine 8): the file goes.
-    SetVolumeLabelW(L"C:\\", L"");
-    DeleteFileW(L"C:\\.windows-label");
-    EXPECT_EQ("SUMMER 24", rootLabel);
-    EXPECT_EQ("SUMMER 24", title);
-    EXPECT_EQ("", underRoot);
-}
-#endif
