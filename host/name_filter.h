@@ -12,8 +12,6 @@ struct NameFilter {
     std::vector<std::string> excludes;
     std::vector<std::string> includes;
     bool all = false;
-
-    bool empty() const { return excludes.empty() && includes.empty() && all; }
 };
 
 // Whether name (host text) matches pattern: '*' any run of characters, '?' one character,
