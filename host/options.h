@@ -2,6 +2,7 @@
 //   disclist [--plugin NAME|PATH]... [--plugin-dir DIR] [--settings FILE]
 //            [--set PLUGIN:VALUE=DATA]... [--no-save] [--sort none|name|size]
 //            [--scan-order name|disk] [--format text|json|html] [--output FILE] [--quiet] DIR
+// and the options of the listing itself (listing_options.h).
 // Every option also takes its argument as --option=ARGUMENT; "--" ends the options.
 #pragma once
 

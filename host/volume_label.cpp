@@ -209,8 +209,10 @@ namespace {
 std::string unescapedField(const std::string &field) {
     std::string out;
     for (size_t i = 0; i < field.size(); ++i) {
-        if (field[i] == '\\' && i + 3 < field.size() + 0 && field[i + 1] >= '0' &&
-            field[i + 1] <= '3') {
+        bool octal = field[i] == '\\' && i + 3 < field.size() && field[i + 1] >= '0' &&
+                     field[i + 1] <= '3' && field[i + 2] >= '0' && field[i + 2] <= '7' &&
+                     field[i + 3] >= '0' && field[i + 3] <= '7';
+        if (octal) {
             out +=
                 char((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 + (field[i + 3] - '0'));
             i += 3;
