@@ -131,10 +131,10 @@ TEST(Options, HelpNeedsNoDirectory) {
 TEST(Options, ListingOptions) {
     Options options;
     std::string error;
-    ASSERT_TRUE(parse({"--title", "Summer", "--totals", "--exclude", "*.jpg", "--exclude=.*",
-                       "--include", "*.mp3", "--all", "--format", "html", "--layout=tray",
-                       "--paper", "letter", "music"},
-                      &options, &error))
+    ASSERT_TRUE(
+        parse({"--title", "Summer", "--totals", "--exclude", "*.jpg", "--exclude=.*", "--include",
+               "*.mp3", "--all", "--format", "html", "--layout=tray", "--paper", "letter", "music"},
+              &options, &error))
         << error;
     const ListingOptions &listing = options.listing;
     EXPECT_EQ("Summer", listing.title);
