@@ -7,9 +7,7 @@
 #include "output_file.h"
 #include "plugin_folder.h"
 #include "plugins.h"
-#include "print_html.h"
-#include "print_json.h"
-#include "print_text.h"
+#include "print_listing.h"
 #include "progress.h"
 #include "read_ahead.h"
 #include "registry_tree.h"
@@ -61,6 +59,7 @@ int main(int argc, char **argv) {
     }
     if (options.help) {
         std::fputs(usageText, stdout);
+        std::fputs(listingUsageText, stdout);
         std::printf("The plug-in folder here: %s\n", defaultPluginDirectory().c_str());
         return 0;
     }
@@ -111,15 +110,17 @@ int main(int argc, char **argv) {
     unsigned threads = options.readAhead >= 0 ? unsigned(options.readAhead)
                                               : defaultReadAheadThreads(options.directory);
     scan.threads = threads;
+    NameFilter filter{options.listing.excludes, options.listing.includes, options.listing.all};
+    scan.filter = &filter;
     if (!scanTree(options.directory, &tree, &warnings, &error, scan)) return stop(error);
     for (const auto &warning : warnings) progress.message("disclist: warning: " + warning);
+    // Before the plug-ins, which may write other numbers into the sizes.
+    ListingTotals totals = countTotals(tree.root());
 
     // From the scan's end until the last plug-in has run; gone before the tree is sorted.
     auto readAhead = std::make_unique<ReadAhead>(
         tree.root(), options.directory,
-        ReadAheadLimits{plugins.empty()          ? 0u
-                        : options.readAhead >= 0 ? unsigned(options.readAhead)
-                                                 : defaultReadAheadThreads(options.directory)});
+        ReadAheadLimits{plugins.empty() ? 0u : threads});
     for (size_t i = 0; i < plugins.size(); ++i) {
         Plugin &plugin = plugins[i];
         progress.runningPlugin(plugin.name, i + 1, plugins.size());
@@ -135,12 +136,7 @@ int main(int argc, char **argv) {
     sortTree(tree.root(), options.sort);
 
     std::string out;
-    if (options.format == OutputFormat::json)
-        printJson(out, tree.root(), options.directory);
-    else if (options.format == OutputFormat::html)
-        printHtml(out, tree.root(), options.directory);
-    else
-        printText(out, tree.root(), options.directory);
+    printListing(out, tree.root(), options, totals);
 
     // A listing for a file is written beside it first and takes its place only when the run
     // has succeeded, settings included: a failed run leaves the old file as it was.

@@ -127,6 +127,10 @@ bool parseOptions(int argc, char **argv, Options *options, std::string *error) {
                                                    "--scan-order", "--output",     "--read-ahead"};
         bool known = false;
         for (const char *option : withArgument) known = known || name == option;
+        bool taken = false;
+        if (!known && takeListingOption(argc, argv, &i, &option, &options->listing, &taken, error))
+            continue;
+        if (taken) return false;
         if (!known) {
             *error = "unknown option " + name;
             return false;
@@ -206,5 +210,5 @@ bool parseOptions(int argc, char **argv, Options *options, std::string *error) {
         return false;
     }
     options->directory = operands[0];
-    return true;
+    return checkListingOptions(options->listing, options->format == OutputFormat::html, error);
 }

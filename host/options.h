@@ -3,9 +3,11 @@
 //            [--set PLUGIN:VALUE=DATA]... [--no-save] [--sort none|name|size]
 //            [--scan-order name|disk] [--format text|json|html] [--output FILE] [--quiet]
 //            [--read-ahead N] DIR
+// and the options of the listing itself (listing_options.h).
 // Every option also takes its argument as --option=ARGUMENT; "--" ends the options.
 #pragma once
 
+#include "listing_options.h"
 #include "scan_order.h"
 #include "settings_text.h"
 #include "sort.h"
@@ -37,6 +39,7 @@ struct Options {
     std::string directory;
     bool help = false;
     bool version = false;
+    ListingOptions listing; // title, totals, names left out, printed layout
 };
 
 extern const char usageText[];

@@ -20,23 +20,36 @@ struct Position {
     uint32_t next;
 };
 
+std::string totalsFields(const Totals &totals) {
+    return ", \"files\": " + std::to_string(totals.files) +
+           ", \"bytes\": " + std::to_string(totals.bytes);
+}
+
 bool hasEntries(const FileList *list) {
     return list && list->count > 0 && list->entries;
 }
 
 } // namespace
 
-void printJson(std::string &out, const FileList *root, const std::string &directory) {
+void printJson(std::string &out, const FileList *root, const std::string &directory,
+               const PrintDetails &details) {
     out += "{\"path\": ";
     appendString(out, directory.data(), directory.size());
+    if (details.title) {
+        out += ", \"title\": ";
+        appendString(out, details.title->data(), details.title->size());
+    }
     out += ", \"entries\": [";
+    // The closing of the top object, with the whole tree's totals.
+    std::string end = "}\n";
+    if (details.totals) end = totalsFields(details.totals->whole) + end;
     // Each open array on the stack; an entry with children leaves its object open until its
     // listing is done.
     std::vector<Position> stack;
     if (hasEntries(root)) {
         stack.push_back({root, 0});
     } else {
-        out += "]}\n";
+        out += "]" + end;
         return;
     }
     while (!stack.empty()) {
@@ -62,6 +75,8 @@ void printJson(std::string &out, const FileList *root, const std::string &direct
         out += ", \"size\": ";
         out += number;
         out += entry.isDirectory ? ", \"isDirectory\": true" : ", \"isDirectory\": false";
+        if (entry.children && details.totals)
+            out += totalsFields(details.totals->of(entry.children));
         if (!entry.children) {
             out += '}';
         } else if (!hasEntries(entry.children)) {
@@ -71,5 +86,5 @@ void printJson(std::string &out, const FileList *root, const std::string &direct
             stack.push_back({entry.children, 0});
         }
     }
-    out += "}\n";
+    out += end;
 }

@@ -20,8 +20,10 @@ struct Position {
 
 } // namespace
 
-void printText(std::string &out, const FileList *root, const std::string &directory) {
-    appendEscaped(out, directory.data(), directory.size(), EscapeStyle::message);
+void printText(std::string &out, const FileList *root, const std::string &directory,
+               const PrintDetails &details) {
+    const std::string &title = details.title ? *details.title : directory;
+    appendEscaped(out, title.data(), title.size(), EscapeStyle::message);
     out += '\n';
     // Depth first, parent before children, with an explicit stack so that depth costs no stack.
     std::vector<Position> stack;
@@ -41,7 +43,10 @@ void printText(std::string &out, const FileList *root, const std::string &direct
             out += "  ";
             appendEscaped(out, entry.comment, commentLength, EscapeStyle::text);
         }
+        if (entry.children && details.totals)
+            out += "  (" + totalsText(details.totals->of(entry.children)) + ")";
         out += '\n';
         if (entry.children) stack.push_back({entry.children, 0});
     }
+    if (details.totals) out += "Total: " + totalsText(details.totals->whole) + "\n";
 }

@@ -35,6 +35,7 @@ struct Item {
     NameForm form;
     fs::path path;     // the directory's path and the item's own (UTF-16) name
     ItemStatus status; // from the directory's own record of the item
+    bool hidden;       // marked hidden or system
 };
 #else
 // POSIX: the items as DirectoryReads lists and stats them.
@@ -68,6 +69,7 @@ void readDirectory(const fs::path &path, std::vector<Item> *items, std::error_co
         Item item;
         item.name = hostName(fs::path(name), fs::path(found.cAlternateFileName), &item.form);
         item.path = path / name;
+        item.hidden = found.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
         bool reparse = found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT;
         if (reparse && (found.dwReserved0 == IO_REPARSE_TAG_SYMLINK ||
                         found.dwReserved0 == IO_REPARSE_TAG_MOUNT_POINT))
@@ -193,8 +195,15 @@ bool scanTree(const std::string &directory, ScannedTree *tree, std::vector<std::
         listing.entries.reserve(items.size());
         for (const Item &item : items) {
 #if !defined(_WIN32)
+            if (settings.filter && !nameListed(*settings.filter, item.name,
+                                               item.status.kind == ItemKind::directory, false))
+                continue;
             addEntry(path, item.name, nullptr, item.status, listing, tree, queue, warnings);
 #else
+            if (settings.filter &&
+                !nameListed(*settings.filter, item.name, item.status.kind == ItemKind::directory,
+                            item.hidden))
+                continue;
             if (item.form == NameForm::shortName)
                 warnings->push_back("the ANSI code page cannot write the name of " +
                                     describePath(item.path) + "; listed by its short name " +

@@ -3,6 +3,7 @@
 
 #include "host_text.h"
 #include "listing.h"
+#include "name_filter.h"
 #include "scan_order.h"
 
 #include <atomic>
@@ -17,6 +18,9 @@ struct ScanSettings {
     // POSIX: threads that list the queued directories and stat their entries ahead of the
     // scan (0: the scan reads each directory itself when it comes to it).
     unsigned threads = 0;
+    // When set, the names it leaves out are not listed (nor, for a directory, read); null
+    // lists everything.
+    const NameFilter *filter = nullptr;
 };
 
 // Scans directory (a path in the host's text) into tree, each entry named in the host's text as

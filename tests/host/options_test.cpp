@@ -136,3 +136,50 @@ TEST(Options, HelpNeedsNoDirectory) {
     ASSERT_TRUE(parse({"--help"}, &options, &error));
     EXPECT_TRUE(options.help);
 }
+
+TEST(Options, ListingOptions) {
+    Options options;
+    std::string error;
+    ASSERT_TRUE(
+        parse({"--title", "Summer", "--totals", "--exclude", "*.jpg", "--exclude=.*", "--include",
+               "*.mp3", "--all", "--format", "html", "--layout=tray", "--paper", "letter", "music"},
+              &options, &error))
+        << error;
+    const ListingOptions &listing = options.listing;
+    EXPECT_EQ("Summer", listing.title);
+    EXPECT_TRUE(listing.titleGiven);
+    EXPECT_EQ(1, listing.totals);
+    EXPECT_EQ((std::vector<std::string>{"*.jpg", ".*"}), listing.excludes);
+    EXPECT_EQ((std::vector<std::string>{"*.mp3"}), listing.includes);
+    EXPECT_TRUE(listing.all);
+    EXPECT_EQ(PrintLayout::tray, listing.layout);
+    EXPECT_EQ(Paper::letter, listing.paper);
+    EXPECT_TRUE(totalsWanted(listing, false));
+
+    Options defaults;
+    ASSERT_TRUE(parse({"music"}, &defaults, &error)) << error;
+    EXPECT_FALSE(defaults.listing.titleGiven);
+    EXPECT_FALSE(totalsWanted(defaults.listing, false));
+    EXPECT_TRUE(totalsWanted(defaults.listing, true));
+    Options off;
+    ASSERT_TRUE(parse({"--no-totals", "--format=html", "music"}, &off, &error)) << error;
+    EXPECT_FALSE(totalsWanted(off.listing, true));
+
+    struct Case {
+        std::vector<std::string> words;
+        const char *error;
+    } cases[] = {
+        {{"--layout", "booklet", "--format", "html", "m"}, "--layout takes page, insert or tray"},
+        {{"--paper", "a5", "m"}, "--paper takes a4 or letter"},
+        {{"--layout", "insert", "m"}, "--layout is for --format html"},
+        {{"--paper", "a4", "--format", "json", "m"}, "--paper is for --format html"},
+        {{"--exclude", "", "m"}, "--exclude needs a pattern"},
+        {{"--all=yes", "m"}, "--all takes no argument"},
+        {{"m", "--title"}, "--title needs an argument"},
+    };
+    for (const auto &c : cases) {
+        Options bad;
+        EXPECT_FALSE(parse(c.words, &bad, &error)) << c.error;
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+}

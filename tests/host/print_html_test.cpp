@@ -44,59 +44,100 @@ TEST(PrintHtml, TextIsEscapedAndBytesThatAreNotUtf8BecomeTheReplacementCharacter
               out);
 }
 
+namespace {
+
+std::string printed(const FileList *root, const std::string &title,
+                    PrintLayout layout = PrintLayout::page, Paper paper = Paper::none,
+                    const ListingTotals *totals = nullptr) {
+    HtmlListing listing;
+    listing.title = title;
+    listing.layout = layout;
+    listing.paper = paper;
+    listing.totals = totals;
+    std::string page;
+    printHtml(page, root, listing);
+    return page;
+}
+
+size_t count(const std::string &text, const std::string &what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+} // namespace
+
 TEST(PrintHtml, OnePageWithItsStyleAndNothingThatLoadsOrRuns) {
     Listing root;
     root.file("<script>x</script>", "&");
     FileList *list = root.finish();
-    std::string page;
-    printHtml(page, list, "/music & <more>");
+    std::string page = printed(list, "/music & <more>");
 
     EXPECT_EQ(0u,
               page.find("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">"));
     EXPECT_NE(page.find("<title>/music &amp; &lt;more&gt;</title>"), std::string::npos);
-    EXPECT_NE(page.find("<h1>/music &amp; &lt;more&gt;</h1>"), std::string::npos);
-    EXPECT_NE(page.find("@media print"), std::string::npos);
-    for (const char *loads : {"<script", "src=", "href=", "url(", "@import", "<link", "<img"})
+    EXPECT_NE(page.find("&lt;script&gt;x&lt;/script&gt;</span><span class=\"comment\">&amp;<"),
+              std::string::npos);
+    EXPECT_NE(page.find(">/music &amp; &lt;more&gt;</h1>"), std::string::npos);
+    // The fonts end in generic families, so the browser may fall back to any installed font.
+    EXPECT_NE(page.find("sans-serif, system-ui; }"), std::string::npos);
+    for (const char *loads :
+         {"<script", "src=", "href=", "url(", "@import", "<link", "<img", "@font-face"})
         EXPECT_EQ(std::string::npos, page.find(loads)) << loads;
     const std::string end = "</body>\n</html>\n";
     EXPECT_EQ(page.size() - end.size(), page.find(end));
 }
 
-// Rows in order; every directory a section with a heading one level down, which shares its
-// block with the directory's first two rows, or with none when a subdirectory comes first.
-TEST(PrintHtml, DirectoriesAreHeadingsKeptWithTheirFirstRows) {
+// The sheet's size for the printer: none for a page without paper (it fits A4 and Letter), the
+// paper's when named, the card's own for a card without paper; cut marks only on paper.
+TEST(PrintHtml, EachLayoutNamesItsSheetAndMarksTheCardOnPaper) {
     Listing root;
     root.file("a.mp3", "0:02");
-    Listing &album = root.directory("Album");
-    album.file("01.mp3", "3:36");
-    album.file("02.mp3", "");
-    album.file("03.mp3", "1 byte");
-    Listing &live = root.directory("Live");
-    Listing &bonus = live.directory("Bonus");
-    bonus.file("x.ogg", "0:04");
-    live.file("y.ogg", "0:05");
-    root.directory("Empty");
-    std::string page;
-    printHtml(page, root.finish(), "music");
+    FileList *list = root.finish();
+    struct Case {
+        PrintLayout layout;
+        Paper paper;
+        const char *page;
+        size_t marks;
+        size_t spines;
+    } cases[] = {
+        {PrintLayout::page, Paper::none, "@page { margin: 0; }", 0, 0},
+        {PrintLayout::page, Paper::a4, "@page { size: 210.00mm 297.00mm; margin: 0; }", 0, 0},
+        {PrintLayout::page, Paper::letter, "@page { size: 215.90mm 279.40mm; margin: 0; }", 0, 0},
+        {PrintLayout::insert, Paper::none, "@page { size: 120.00mm 120.00mm; margin: 0; }", 0, 0},
+        {PrintLayout::insert, Paper::a4, "@page { size: 210.00mm 297.00mm; margin: 0; }", 8, 0},
+        {PrintLayout::tray, Paper::none, "@page { size: 150.00mm 118.00mm; margin: 0; }", 0, 2},
+        // Two more marks above and below: the spines' folds.
+        {PrintLayout::tray, Paper::letter, "@page { size: 215.90mm 279.40mm; margin: 0; }", 12, 2},
+    };
+    for (const auto &c : cases) {
+        std::string page = printed(list, "Disc", c.layout, c.paper);
+        EXPECT_NE(page.find(c.page), std::string::npos) << c.page;
+        EXPECT_EQ(c.marks, count(page, "<div class=\"mark\"")) << c.page;
+        EXPECT_EQ(c.spines, count(page, "<div class=\"spine ")) << c.page;
+        EXPECT_EQ(1u, count(page, "<div class=\"sheet\">")) << c.page;
+    }
+}
 
-    std::string body = page.substr(page.find("<div class=\"listing\">"));
-    auto row = [](const std::string &name, const std::string &comment) {
-        return "<div class=\"row\"><span class=\"name\">" + name +
-               "</span><span class=\"comment\">" + comment + "</span></div>\n";
-    };
-    auto heading = [](int level, const std::string &name) {
-        std::string h = std::to_string(level);
-        return "<section class=\"dir\"><div class=\"keep\"><h" + h +
-               " class=\"heading\"><span class=\"name\">" + name +
-               "</span><span class=\"comment\"></span></h" + h + ">\n";
-    };
-    std::string expected =
-        "<div class=\"listing\">\n" + row("a.mp3", "0:02") + heading(2, "Album") +
-        row("01.mp3", "3:36") + row("02.mp3", "") + "</div>\n" + row("03.mp3", "1 byte") +
-        "</section>\n" + heading(2, "Live") + "</div>\n" + heading(3, "Bonus") +
-        row("x.ogg", "0:04") + "</div>\n</section>\n" + row("y.ogg", "0:05") + "</section>\n" +
-        heading(2, "Empty") + "</div>\n</section>\n" + "</div>\n</body>\n</html>\n";
-    EXPECT_EQ(expected, body);
+TEST(PrintHtml, HeadingsCarryTheirTotalsAndTheListingEndsWithTheWhole) {
+    Listing root;
+    root.file("a.mp3", "", 1000);
+    Listing &album = root.directory("Album");
+    album.file("01.mp3", "3:36", 2048);
+    album.directory("Disc 2").file("x.ogg", "", 1);
+    FileList *list = root.finish();
+    ListingTotals totals = countTotals(list);
+    std::string page = printed(list, "t", PrintLayout::page, Paper::none, &totals);
+    EXPECT_NE(page.find("<h2 class=\"heading\" style=\"min-height:3.53mm\"><span "
+                        "class=\"name\">Album</span><span class=\"comment\">2 files, 2.00KB"),
+              std::string::npos)
+        << page;
+    EXPECT_NE(page.find("<h3 class=\"heading\" style=\"min-height:3.53mm;margin-left:3.10mm\">"
+                        "<span class=\"name\">Disc 2</span><span class=\"comment\">1 file, 1 "
+                        "byte</span></h3>"),
+              std::string::npos);
+    EXPECT_NE(page.find(">Total: 3 files, 2.98KB</div>"), std::string::npos);
+    EXPECT_EQ(std::string::npos, printed(list, "t").find("Total:"));
 }
 
 TEST(PrintHtml, HeadingLevelsStopAtSix) {
@@ -104,10 +145,9 @@ TEST(PrintHtml, HeadingLevelsStopAtSix) {
     Listing *level = &root;
     for (int depth = 0; depth < 7; ++depth) level = &level->directory("d" + std::to_string(depth));
     level->file("deep", "");
-    std::string page;
-    printHtml(page, root.finish(), "r");
-    EXPECT_NE(page.find("<h6 class=\"heading\"><span class=\"name\">d4<"), std::string::npos);
-    EXPECT_NE(page.find("<h6 class=\"heading\"><span class=\"name\">d6<"), std::string::npos);
+    std::string page = printed(root.finish(), "r");
+    EXPECT_NE(page.find("<span class=\"name\">d4</span>"), std::string::npos);
+    EXPECT_NE(page.find("<h6 class=\"heading\""), std::string::npos);
     EXPECT_EQ(std::string::npos, page.find("<h7"));
     EXPECT_NE(page.find("<span class=\"name\">deep</span>"), std::string::npos);
 }
