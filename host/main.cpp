@@ -1,21 +1,26 @@
 // disclist: scans a directory tree into the host records, runs the plug-ins over it, sorts and
 // prints the listing, and keeps the plug-ins' settings.
 //
-// Exit status: 0 success, 1 failure (the settings file is then left as it was), 2 usage.
+// Exit status: 0 success (warnings included), 1 failure (the settings file is then left as it
+// was), 2 usage.
 #include "listing.h"
 #include "options.h"
 #include "output_file.h"
+#include "plugin_order.h"
 #include "plugins.h"
 #include "print_html.h"
 #include "print_json.h"
 #include "print_text.h"
 #include "progress.h"
 #include "registry_tree.h"
+#include "registry_watch.h"
 #include "replace_file.h"
 #include "scan.h"
+#include "set_checks.h"
 #include "settings_command.h"
 #include "settings_file.h"
 #include "sort.h"
+#include "tree_changes.h"
 
 #include <csignal>
 #include <cstdio>
@@ -69,9 +74,6 @@ int main(int argc, char **argv) {
     std::string settingsFile =
         options.settingsFileGiven ? options.settingsFile : defaultSettingsFile();
     if (!settingsFile.empty() && !loadSettingsFile(settingsFile, &error)) return fail(error);
-    for (const auto &assignment : options.assignments)
-        if (!storeRegistryValue(pluginKeyPath(assignment.plugin), assignment.value, &error))
-            return fail(error);
 
     // Every plug-in is found and checked before the scan, so a missing one costs no scan.
     std::vector<Plugin> plugins;
@@ -82,6 +84,19 @@ int main(int argc, char **argv) {
             return fail(error);
         }
         plugins.push_back(plugin);
+    }
+    std::vector<std::string> pluginNames;
+    for (const auto &plugin : plugins) pluginNames.push_back(plugin.name);
+    if (!assignmentsHavePlugins(options.assignments, pluginNames, &error)) {
+        unloadAll(plugins);
+        std::fprintf(stderr, "disclist: %s\n", error.c_str());
+        return 2;
+    }
+    for (const auto &assignment : options.assignments) {
+        if (!storeRegistryValue(pluginKeyPath(assignment.plugin), assignment.value, &error)) {
+            unloadAll(plugins);
+            return fail(error);
+        }
     }
 
     // From here until the listing is made, standard error may carry the progress line: every
@@ -101,15 +116,43 @@ int main(int argc, char **argv) {
     if (!scanTree(options.directory, &tree, &warnings, &error, scan)) return stop(error);
     for (const auto &warning : warnings) progress.message("disclist: warning: " + warning);
 
+    // Each pass is watched: what it changed in the listing, and which settings it used.
+    ScannedTree onDisk; // the names on disk, for a plug-in that another's renaming left idle
+    if (plugins.size() > 1) copyTree(tree, &onDisk);
+    std::vector<EntryPrint> prints = fingerprintTree(tree.root());
+    std::vector<PluginPass> passes;
     for (size_t i = 0; i < plugins.size(); ++i) {
         Plugin &plugin = plugins[i];
         progress.runningPlugin(plugin.name, i + 1, plugins.size());
         std::string warning;
+        bool watched = startRegistryWatch(plugin.module);
         bool ran = runPlugin(plugin, tree.root(), options.directory, &error, &warning);
+        std::vector<ValueUse> uses = stopRegistryWatch();
         if (!warning.empty()) progress.message("disclist: warning: " + warning);
-        unloadPlugin(&plugin);
         if (!ran) return stop(error);
+        if (watched)
+            for (const auto &message : assignmentWarnings(options.assignments, plugin.name, uses))
+                progress.message("disclist: warning: " + message);
+        std::vector<EntryPrint> after = fingerprintTree(tree.root());
+        TreeChange change = compareTrees(prints, after);
+        prints.swap(after);
+        passes.push_back(PluginPass{plugin.name, change.names, change.anything, false});
     }
+    std::vector<EntryPrint> onDiskPrints;
+    for (size_t i = 0; i < plugins.size(); ++i) {
+        if (!worthRunningAgain(passes, i)) continue;
+        if (onDiskPrints.empty()) onDiskPrints = fingerprintTree(onDisk.root());
+        ScannedTree trial;
+        copyTree(onDisk, &trial);
+        progress.runningPlugin(plugins[i].name, i + 1, plugins.size());
+        std::string warning;
+        if (!runPlugin(plugins[i], trial.root(), options.directory, &error, &warning))
+            return stop(error);
+        passes[i].lostToOrder = compareTrees(onDiskPrints, fingerprintTree(trial.root())).anything;
+    }
+    unloadAll(plugins);
+    std::string orderMessage = orderWarning(passes);
+    if (!orderMessage.empty()) progress.message("disclist: warning: " + orderMessage);
     progress.finish();
 
     sortTree(tree.root(), options.sort);
@@ -143,5 +186,10 @@ int main(int argc, char **argv) {
                std::fflush(stdout) != 0) {
         return fail("cannot write the listing to standard output");
     }
+    // After the listing, so that it is the last thing a puzzled user sees; not progress, so
+    // --quiet keeps it. Only when the tree held something that a plug-in could have changed.
+    std::string notice = nothingChangedNotice(passes);
+    if (!notice.empty() && !prints.empty())
+        std::fprintf(stderr, "disclist: note: %s\n", notice.c_str());
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "plugins.h"
 
 #include "host_path.h"
+#include "loader_reason.h"
 
 #include <cstring>
 #include <filesystem>
@@ -85,8 +86,7 @@ bool loadPlugin(const std::string &argument, const std::string &pluginDirectory,
     }
     plugin->module = LoadLibraryA(plugin->file.c_str());
     if (!plugin->module) {
-        *error = "cannot load plug-in " + plugin->file + " (error " +
-                 std::to_string(GetLastError()) + ")";
+        *error = "cannot load plug-in " + plugin->file + ": " + loaderReason();
         return false;
     }
     plugin->initialize =
