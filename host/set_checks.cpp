@@ -25,7 +25,7 @@ bool assignmentsHavePlugins(const std::vector<SettingAssignment> &assignments,
         bool given = false;
         for (const auto &name : pluginNames) given = given || sameNoCase(name, assignment.plugin);
         if (!given) {
-            *error = "--set " + assignment.argument + ": " + assignment.plugin +
+            *error = "--set " + assignment.plugin + ":" + shownName(assignment.value.name) + ": " + assignment.plugin +
                      " is not given with --plugin; give --plugin " + assignment.plugin +
                      " too, or use disclist settings " + assignment.plugin;
             return false;
@@ -47,13 +47,13 @@ std::vector<std::string> assignmentWarnings(const std::vector<SettingAssignment>
             std::string known;
             for (const auto &candidate : uses)
                 known += (known.empty() ? "" : ", ") + shownName(candidate.name);
-            warnings.push_back("--set " + assignment.argument + ": " + plugin +
+            warnings.push_back("--set " + assignment.plugin + ":" + shownName(assignment.value.name) + ": " + plugin +
                                " neither reads nor writes a value \"" +
                                shownName(assignment.value.name) + "\"; " +
                                (known.empty() ? "it uses none" : "it uses " + known));
         } else if (use->tooSmall) {
             warnings.push_back(
-                "--set " + assignment.argument + ": " +
+                "--set " + assignment.plugin + ":" + shownName(assignment.value.name) + ": " +
                 std::to_string(assignment.value.data.size()) + " bytes, but " + plugin +
                 " reads at most " + std::to_string(use->buffer) + " for \"" + shownName(use->name) +
                 "\" (a text holds one byte less, for its " + "end), so it kept its own value");
