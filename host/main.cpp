@@ -6,21 +6,19 @@
 #include "listing.h"
 #include "options.h"
 #include "output_file.h"
-#include "plugin_order.h"
+#include "plugin_passes.h"
 #include "plugins.h"
 #include "print_html.h"
 #include "print_json.h"
 #include "print_text.h"
 #include "progress.h"
 #include "registry_tree.h"
-#include "registry_watch.h"
 #include "replace_file.h"
 #include "scan.h"
 #include "set_checks.h"
 #include "settings_command.h"
 #include "settings_file.h"
 #include "sort.h"
-#include "tree_changes.h"
 
 #include <csignal>
 #include <cstdio>
@@ -116,43 +114,11 @@ int main(int argc, char **argv) {
     if (!scanTree(options.directory, &tree, &warnings, &error, scan)) return stop(error);
     for (const auto &warning : warnings) progress.message("disclist: warning: " + warning);
 
-    // Each pass is watched: what it changed in the listing, and which settings it used.
-    ScannedTree onDisk; // the names on disk, for a plug-in that another's renaming left idle
-    if (plugins.size() > 1) copyTree(tree, &onDisk);
-    std::vector<EntryPrint> prints = fingerprintTree(tree.root());
     std::vector<PluginPass> passes;
-    for (size_t i = 0; i < plugins.size(); ++i) {
-        Plugin &plugin = plugins[i];
-        progress.runningPlugin(plugin.name, i + 1, plugins.size());
-        std::string warning;
-        bool watched = startRegistryWatch(plugin.module);
-        bool ran = runPlugin(plugin, tree.root(), options.directory, &error, &warning);
-        std::vector<ValueUse> uses = stopRegistryWatch();
-        if (!warning.empty()) progress.message("disclist: warning: " + warning);
-        if (!ran) return stop(error);
-        if (watched)
-            for (const auto &message : assignmentWarnings(options.assignments, plugin.name, uses))
-                progress.message("disclist: warning: " + message);
-        std::vector<EntryPrint> after = fingerprintTree(tree.root());
-        TreeChange change = compareTrees(prints, after);
-        prints.swap(after);
-        passes.push_back(PluginPass{plugin.name, change.names, change.anything, false});
-    }
-    std::vector<EntryPrint> onDiskPrints;
-    for (size_t i = 0; i < plugins.size(); ++i) {
-        if (!worthRunningAgain(passes, i)) continue;
-        if (onDiskPrints.empty()) onDiskPrints = fingerprintTree(onDisk.root());
-        ScannedTree trial;
-        copyTree(onDisk, &trial);
-        progress.runningPlugin(plugins[i].name, i + 1, plugins.size());
-        std::string warning;
-        if (!runPlugin(plugins[i], trial.root(), options.directory, &error, &warning))
-            return stop(error);
-        passes[i].lostToOrder = compareTrees(onDiskPrints, fingerprintTree(trial.root())).anything;
-    }
+    if (!runPluginPasses(plugins, tree, options.directory, options.assignments, progress, &passes,
+                         &error))
+        return stop(error);
     unloadAll(plugins);
-    std::string orderMessage = orderWarning(passes);
-    if (!orderMessage.empty()) progress.message("disclist: warning: " + orderMessage);
     progress.finish();
 
     sortTree(tree.root(), options.sort);
@@ -189,7 +155,7 @@ int main(int argc, char **argv) {
     // After the listing, so that it is the last thing a puzzled user sees; not progress, so
     // --quiet keeps it. Only when the tree held something that a plug-in could have changed.
     std::string notice = nothingChangedNotice(passes);
-    if (!notice.empty() && !prints.empty())
+    if (!notice.empty() && treeHasEntries(tree))
         std::fprintf(stderr, "disclist: note: %s\n", notice.c_str());
     return 0;
 }

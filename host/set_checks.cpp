@@ -25,9 +25,9 @@ bool assignmentsHavePlugins(const std::vector<SettingAssignment> &assignments,
         bool given = false;
         for (const auto &name : pluginNames) given = given || sameNoCase(name, assignment.plugin);
         if (!given) {
-            *error = "--set " + assignment.plugin + ":" + shownName(assignment.value.name) + ": " + assignment.plugin +
-                     " is not given with --plugin; give --plugin " + assignment.plugin +
-                     " too, or use disclist settings " + assignment.plugin;
+            *error = "--set " + assignment.plugin + ":" + shownName(assignment.value.name) + ": " +
+                     assignment.plugin + " is not given with --plugin; give --plugin " +
+                     assignment.plugin + " too, or use disclist settings " + assignment.plugin;
             return false;
         }
     }
@@ -47,10 +47,10 @@ std::vector<std::string> assignmentWarnings(const std::vector<SettingAssignment>
             std::string known;
             for (const auto &candidate : uses)
                 known += (known.empty() ? "" : ", ") + shownName(candidate.name);
-            warnings.push_back("--set " + assignment.plugin + ":" + shownName(assignment.value.name) + ": " + plugin +
-                               " neither reads nor writes a value \"" +
-                               shownName(assignment.value.name) + "\"; " +
-                               (known.empty() ? "it uses none" : "it uses " + known));
+            warnings.push_back(
+                "--set " + assignment.plugin + ":" + shownName(assignment.value.name) + ": " +
+                plugin + " neither reads nor writes a value \"" + shownName(assignment.value.name) +
+                "\"; " + (known.empty() ? "it uses none" : "it uses " + known));
         } else if (use->tooSmall) {
             warnings.push_back(
                 "--set " + assignment.plugin + ":" + shownName(assignment.value.name) + ": " +
