@@ -6,7 +6,7 @@
 #include <dlfcn.h>
 #endif
 
-std::string loaderReason() {
+std::string loaderReason(const std::string &file) {
 #if defined(_WIN32)
     DWORD code = GetLastError();
     char *text = nullptr;
@@ -19,11 +19,12 @@ std::string loaderReason() {
     while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' ||
                                reason.back() == ' ' || reason.back() == '.'))
         reason.pop_back();
-    size_t insert = reason.find("%1 ");
-    if (insert != std::string::npos) reason.replace(insert, 3, "the file ");
+    size_t insert = reason.find("%1");
+    if (insert != std::string::npos) reason.replace(insert, 2, file);
     if (reason.empty()) reason = "the loader refused it";
     return reason + " (error " + std::to_string(code) + ")";
 #else
+    (void)file; // dlerror() names it itself
     const char *reason = dlerror();
     return reason ? reason : "the loader refused it";
 #endif

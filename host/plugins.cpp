@@ -86,7 +86,7 @@ bool loadPlugin(const std::string &argument, const std::string &pluginDirectory,
     }
     plugin->module = LoadLibraryA(plugin->file.c_str());
     if (!plugin->module) {
-        *error = "cannot load plug-in " + plugin->file + ": " + loaderReason();
+        *error = "cannot load plug-in " + plugin->file + ": " + loaderReason(plugin->file);
         return false;
     }
     plugin->initialize =

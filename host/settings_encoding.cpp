@@ -12,6 +12,13 @@ namespace {
 const char utf8Mark[] = "\xEF\xBB\xBF";
 const char utf16Mark[] = "\xFF\xFE";
 
+void appendUnit(std::string &out, uint32_t unit) {
+    out += static_cast<char>(unit & 0xFF);
+    out += static_cast<char>(unit >> 8);
+}
+
+// On Windows the system converts between UTF-16 and the ANSI code page; here, our own UTF-8.
+#if !defined(_WIN32)
 void appendUtf8(std::string &out, uint32_t c) {
     if (c < 0x80) {
         out += static_cast<char>(c);
@@ -51,10 +58,7 @@ size_t utf8Length(const std::string &s, size_t at, uint32_t *c) {
     return length;
 }
 
-void appendUnit(std::string &out, uint32_t unit) {
-    out += static_cast<char>(unit & 0xFF);
-    out += static_cast<char>(unit >> 8);
-}
+#endif
 
 } // namespace
 

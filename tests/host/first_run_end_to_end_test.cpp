@@ -62,9 +62,14 @@ struct FirstRun : ::testing::Test {
         scratch.directory("Album");
         fs::copy_file(music / "01-morning.mp3", tree / "01-morning.mp3");
         fs::copy_file(music / "cave_song.ogg", tree / "cave_song.ogg");
+        forgetSettings();
+    }
+
+    // No settings at all, as before a first run: no file, and on Windows, where the registry
+    // keeps the plug-ins' settings between runs and the file is only read, no key either.
+    void forgetSettings() {
+        fs::remove(settings);
 #if defined(_WIN32)
-        // The registry keeps the plug-ins' settings between runs here, not the file: each case
-        // starts from none, as a first run does.
         RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\disclist");
 #endif
     }
@@ -168,7 +173,9 @@ TEST_F(FirstRun, EachRunSaysWhatItDidAndKeepsTheSettingsItShould) {
          1,
          {},
 #if defined(_WIN32)
-         {"cannot load plug-in " + fake.string() + ": "},
+         // The system's message for ERROR_BAD_EXE_FORMAT (in Wine's words), its "%1" the file.
+         {"cannot load plug-in " + fake.string() + ": " + "Bad EXE format for " + fake.string() +
+          " (error 193)"},
 #else
          {"cannot load plug-in " + fake.string() + ": " + fake.string() + ": invalid ELF header"},
 #endif
@@ -176,7 +183,7 @@ TEST_F(FirstRun, EachRunSaysWhatItDidAndKeepsTheSettingsItShould) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove(settings);
+        forgetSettings();
         DisclistRun result = run(c.arguments);
         EXPECT_EQ(c.status, result.status) << result.err;
         EXPECT_EQ(c.listing.empty() ? std::string() : listing(c.listing),
