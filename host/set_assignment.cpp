@@ -24,7 +24,6 @@ bool parseAssignment(const std::string &argument, SettingAssignment *assignment,
         *error = "--set needs PLUGIN:VALUE=DATA, got \"" + argument + "\"";
         return false;
     }
-    assignment->argument = argument;
     assignment->plugin = argument.substr(0, colon);
     std::string name = argument.substr(colon + 1, equals - colon - 1);
     std::string data = argument.substr(equals + 1);

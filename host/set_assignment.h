@@ -9,11 +9,10 @@
 
 struct SettingAssignment {
     std::string plugin;
-    RegistryValue value;  // a VALUE of "@" names the key's default value
-    std::string argument; // as given, for messages
+    RegistryValue value; // a VALUE of "@" names the key's default value
 };
 
-// The accepted forms of DATA with examples, for --help and for the error on a bad DATA.
+// The accepted forms of DATA with an example, as the error on a bad DATA shows them.
 extern const char setDataForms[];
 
 // Parses "PLUGIN:VALUE=DATA". DATA is dword:XXXXXXXX, hex:XX,XX,..., hex(N):XX,... or a text in
