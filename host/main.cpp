@@ -1,11 +1,13 @@
 // disclist: scans a directory tree into the host records, runs the plug-ins over it, sorts and
 // prints the listing, and keeps the plug-ins' settings.
 //
-// Exit status: 0 success, 1 failure (the settings file is then left as it was), 2 usage.
+// Exit status: 0 success (warnings included), 1 failure (the settings file is then left as it
+// was), 2 usage.
 #include "listing.h"
 #include "options.h"
 #include "output_file.h"
 #include "plugin_folder.h"
+#include "plugin_passes.h"
 #include "plugins.h"
 #include "print_listing.h"
 #include "progress.h"
@@ -13,6 +15,7 @@
 #include "registry_tree.h"
 #include "replace_file.h"
 #include "scan.h"
+#include "set_checks.h"
 #include "settings_command.h"
 #include "settings_file.h"
 #include "sort.h"
@@ -77,9 +80,6 @@ int main(int argc, char **argv) {
     std::string settingsFile =
         options.settingsFileGiven ? options.settingsFile : defaultSettingsFile();
     if (!settingsFile.empty() && !loadSettingsFile(settingsFile, &error)) return fail(error);
-    for (const auto &assignment : options.assignments)
-        if (!storeRegistryValue(pluginKeyPath(assignment.plugin), assignment.value, &error))
-            return fail(error);
 
     // Every plug-in is found and checked before the scan, so a missing one costs no scan.
     std::vector<Plugin> plugins;
@@ -90,6 +90,19 @@ int main(int argc, char **argv) {
             return fail(error);
         }
         plugins.push_back(plugin);
+    }
+    std::vector<std::string> pluginNames;
+    for (const auto &plugin : plugins) pluginNames.push_back(plugin.name);
+    if (!assignmentsHavePlugins(options.assignments, pluginNames, &error)) {
+        unloadAll(plugins);
+        std::fprintf(stderr, "disclist: %s\n", error.c_str());
+        return 2;
+    }
+    for (const auto &assignment : options.assignments) {
+        if (!storeRegistryValue(pluginKeyPath(assignment.plugin), assignment.value, &error)) {
+            unloadAll(plugins);
+            return fail(error);
+        }
     }
 
     // From here until the listing is made, standard error may carry the progress line: every
@@ -118,18 +131,13 @@ int main(int argc, char **argv) {
     ListingTotals totals = countTotals(tree.root());
 
     // From the scan's end until the last plug-in has run; gone before the tree is sorted.
-    auto readAhead = std::make_unique<ReadAhead>(
-        tree.root(), options.directory,
-        ReadAheadLimits{plugins.empty() ? 0u : threads});
-    for (size_t i = 0; i < plugins.size(); ++i) {
-        Plugin &plugin = plugins[i];
-        progress.runningPlugin(plugin.name, i + 1, plugins.size());
-        std::string warning;
-        bool ran = runPlugin(plugin, tree.root(), options.directory, &error, &warning);
-        if (!warning.empty()) progress.message("disclist: warning: " + warning);
-        unloadPlugin(&plugin);
-        if (!ran) return stop(error);
-    }
+    auto readAhead = std::make_unique<ReadAhead>(tree.root(), options.directory,
+                                                 ReadAheadLimits{plugins.empty() ? 0u : threads});
+    std::vector<PluginPass> passes;
+    if (!runPluginPasses(plugins, tree, options.directory, options.assignments, progress, &passes,
+                         &error))
+        return stop(error);
+    unloadAll(plugins);
     readAhead.reset();
     progress.finish();
 
@@ -159,5 +167,10 @@ int main(int argc, char **argv) {
                std::fflush(stdout) != 0) {
         return fail("cannot write the listing to standard output");
     }
+    // After the listing, so that it is the last thing a puzzled user sees; not progress, so
+    // --quiet keeps it. Only when the tree held something that a plug-in could have changed.
+    std::string notice = nothingChangedNotice(passes);
+    if (!notice.empty() && treeHasEntries(tree))
+        std::fprintf(stderr, "disclist: note: %s\n", notice.c_str());
     return 0;
 }

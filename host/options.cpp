@@ -13,6 +13,12 @@ const char usageText[] =
     "       disclist --help | --version\n"
     "\n"
     "Scans DIR, runs the plug-ins over the listing in the order given, and prints it.\n"
+    "Give the renamers (brenvo, tesmer) before quorrel: they find files by the names on\n"
+    "disk, which quorrel changes. A plug-in that changed nothing after another changed\n"
+    "names is run again over the names on disk; if the order cost it its work, disclist\n"
+    "says so and names an order that works. When no plug-in changed anything (every\n"
+    "plug-in starts switched off), disclist says so on standard error.\n"
+    "Exit status: 0 success (warnings included), 1 failure, 2 usage error.\n"
     "  --plugin NAME|PATH     a plug-in: NAME is NAME.so (NAME.dll on Windows) in the\n"
     "                         plug-in directory; a path (with a separator) is that file\n"
     "  --plugin-dir DIR       where NAMEs are looked up (default: the plug-in folder,\n"
@@ -20,17 +26,21 @@ const char usageText[] =
     "  --settings FILE        the settings file (default: $XDG_CONFIG_HOME/disclist/\n"
     "                         settings.reg, else ~/.config/disclist/settings.reg); on\n"
     "                         Windows the file is imported into the registry\n"
-    "  --set PLUGIN:VALUE=DATA  store a value under the plug-in's key before it starts;\n"
-    "                         DATA as in a registry export: dword:00000001,\n"
-    "                         hex:01,00,00,00 or \"text\"\n"
+    "  --set PLUGIN:VALUE=DATA  store a value under the plug-in's key before it starts\n"
+    "                         (the plug-in must be given with --plugin); DATA as in a\n"
+    "                         registry export: dword:00000001, hex:01,00,00,00,\n"
+    "                         hex(1):41,00 or \"text\" (quoted for the shell:\n"
+    "                         --set 'brenvo:string=\"%track% - %title%\"')\n"
     "  --no-save              leave the settings file as it was\n"
     "  --sort none|name|size  sort every listing after the plug-ins ran (default none)\n"
     "  --scan-order name|disk the order in which each directory's entries are taken, and\n"
     "                         so numbered: name (letter case aside, as Windows and discs\n"
     "                         list them; the default) or disk (the file system's own)\n"
     "  --format text|json|html  output format (default text); html is a printable page\n"
-    "  --output FILE          write the listing to FILE (replaced whole, only when the run\n"
-    "                         succeeds) instead of standard output\n"
+    "  --output FILE          write the listing to FILE instead of standard output (- is\n"
+    "                         standard output): a file is replaced whole, only when the\n"
+    "                         run succeeds; a symbolic link's target is replaced; a\n"
+    "                         device, FIFO or socket is written to, never replaced\n"
     "  --quiet                no progress display on a terminal's standard error\n"
     "  --read-ahead N         threads that read the tree's directories and bring the\n"
     "                         files' heads and tails into the system's cache just ahead\n"
@@ -44,10 +54,6 @@ const char usageText[] =
 
 namespace {
 
-bool isSeparatorIn(const std::string &s, char c) {
-    return s.find(c) != std::string::npos;
-}
-
 bool parseReadAhead(const std::string &argument, int *threads) {
     if (argument.empty() || argument.size() > 2 ||
         argument.find_first_not_of("0123456789") != std::string::npos)
@@ -57,45 +63,6 @@ bool parseReadAhead(const std::string &argument, int *threads) {
 }
 
 } // namespace
-
-bool parseAssignment(const std::string &argument, SettingAssignment *assignment,
-                     std::string *error) {
-    size_t colon = argument.find(':');
-    size_t equals = colon == std::string::npos ? colon : argument.find('=', colon + 1);
-    if (colon == std::string::npos || equals == std::string::npos) {
-        *error = "--set needs PLUGIN:VALUE=DATA, got \"" + argument + "\"";
-        return false;
-    }
-    assignment->plugin = argument.substr(0, colon);
-    std::string name = argument.substr(colon + 1, equals - colon - 1);
-    std::string data = argument.substr(equals + 1);
-    if (assignment->plugin.empty() || isSeparatorIn(assignment->plugin, '\\') ||
-        isSeparatorIn(assignment->plugin, '/')) {
-        *error = "--set needs a plug-in name before ':', got \"" + argument + "\"";
-        return false;
-    }
-    if (name.empty()) {
-        *error = "--set needs a value name after ':' (@ for the default value), got \"" + argument +
-                 "\"";
-        return false;
-    }
-    assignment->value = RegistryValue{};
-    assignment->value.name = name == "@" ? std::string() : name;
-    bool exportSyntax = (!data.empty() && data[0] == '"') || data.compare(0, 6, "dword:") == 0 ||
-                        data.compare(0, 4, "hex:") == 0 || data.compare(0, 4, "hex(") == 0;
-    if (!exportSyntax) {
-        assignment->value.type = REG_SZ;
-        assignment->value.data.assign(data.begin(), data.end());
-        assignment->value.data.push_back(0);
-        return true;
-    }
-    std::string message;
-    if (!parseValueData(data, &assignment->value, &message)) {
-        *error = "--set " + argument + ": " + message;
-        return false;
-    }
-    return true;
-}
 
 bool parseOptions(int argc, char **argv, Options *options, std::string *error) {
     std::vector<std::string> operands;
@@ -197,7 +164,8 @@ bool parseOptions(int argc, char **argv, Options *options, std::string *error) {
                 *error = "--output needs a file";
                 return false;
             }
-            options->outputFile = argument;
+            // "-" is standard output, as for other tools; ./- names a file of that name.
+            options->outputFile = argument == "-" ? std::string() : argument;
         }
     }
     if (options->help || options->version) return true;

@@ -1,6 +1,7 @@
 #include "plugins.h"
 
 #include "host_path.h"
+#include "loader_reason.h"
 #include "plugin_folder.h"
 
 #include <cstring>
@@ -62,8 +63,7 @@ bool loadPlugin(const std::string &argument, const std::string &pluginDirectory,
     }
     plugin->module = LoadLibraryA(plugin->file.c_str());
     if (!plugin->module) {
-        *error = "cannot load plug-in " + plugin->file + " (error " +
-                 std::to_string(GetLastError()) + ")";
+        *error = "cannot load plug-in " + plugin->file + ": " + loaderReason(plugin->file);
         return false;
     }
     plugin->initialize =

@@ -39,15 +39,6 @@ std::string temporaryName(const std::string &file, std::mt19937 &random) {
     return file + suffix;
 }
 
-// The file that is really replaced: the target of a symbolic link (of a chain of them), so
-// that a settings file linked from elsewhere stays a link.
-std::string resolvedTarget(const std::string &file) {
-    std::error_code ec;
-    if (!fs::is_symlink(fs::symlink_status(fs::path(file), ec))) return file;
-    fs::path target = fs::weakly_canonical(fs::path(file), ec);
-    return ec ? file : target.string();
-}
-
 std::string systemError(int number) {
     return std::strerror(number);
 }
@@ -159,6 +150,13 @@ bool moveOver(const std::string &temporary, const std::string &target, std::stri
 #endif
 
 } // namespace
+
+std::string resolvedTarget(const std::string &file) {
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(fs::path(file), ec))) return file;
+    fs::path target = fs::weakly_canonical(fs::path(file), ec);
+    return ec ? file : target.string();
+}
 
 void setReplaceCheckpoint(ReplaceCheckpoint newCheckpoint) {
     checkpoint = newCheckpoint;

@@ -12,6 +12,10 @@
 // was, and no temporary file is left behind (unless the process is killed meanwhile).
 bool replaceFile(const std::string &file, const std::string &bytes, std::string *error);
 
+// The file that is really replaced: the target of a symbolic link (of a chain of them), so that
+// a file linked from elsewhere stays a link; file itself when it is no link.
+std::string resolvedTarget(const std::string &file);
+
 // For tests of the above: called with the name of each step as the replacement reaches it
 // ("created", "half-written", "written", "synced", "renamed", "done"), so that a test can stop
 // the process there. None by default.

@@ -3,6 +3,7 @@
 #include "host_path.h"
 #include "registry_tree.h"
 #include "replace_file.h"
+#include "settings_encoding.h"
 #include "settings_text.h"
 
 #include <cerrno>
@@ -17,6 +18,13 @@ namespace fs = std::filesystem;
 namespace {
 
 enum class ReadResult { ok, missing, failed };
+
+// What a save keeps of the file that was loaded: its encoding and line ends, and its comments.
+struct LoadedForm {
+    std::string file;
+    SettingsFileForm form;
+    std::vector<SettingsComment> comments;
+} loaded;
 
 ReadResult readWholeFile(const std::string &file, std::string *text, std::string *error) {
     std::error_code ec;
@@ -70,13 +78,19 @@ std::string defaultSettingsFile() {
 }
 
 bool loadSettingsFile(const std::string &file, std::string *error) {
-    std::string text;
-    ReadResult read = readWholeFile(file, &text, error);
+    std::string bytes, text;
+    ReadResult read = readWholeFile(file, &bytes, error);
     if (read == ReadResult::missing) return true;
     if (read == ReadResult::failed) return false;
+    LoadedForm form;
+    form.file = file;
+    if (!decodeSettingsBytes(bytes, &text, &form.form, error)) {
+        *error = file + ": " + *error;
+        return false;
+    }
     std::vector<RegistryKeyRecord> keys;
     SettingsTextError parseError;
-    if (!parseSettingsText(text, &keys, &parseError)) {
+    if (!parseSettingsText(text, &keys, &parseError, &form.comments)) {
         *error = file + ":" + std::to_string(parseError.line) + ": " + parseError.message;
         return false;
     }
@@ -84,16 +98,20 @@ bool loadSettingsFile(const std::string &file, std::string *error) {
         *error = file + ": " + *error;
         return false;
     }
+    loaded = std::move(form);
     return true;
 }
 
 bool saveSettingsFile(const std::string &file, std::string *error) {
     std::vector<RegistryKeyRecord> keys;
     std::string text;
-    if (!exportRegistryKeys(&keys, error) || !formatSettingsText(keys, &text, error)) {
+    const bool same = file == loaded.file;
+    if (!exportRegistryKeys(&keys, error) ||
+        !formatSettingsText(keys, &text, error, same ? &loaded.comments : nullptr)) {
         *error = "cannot save " + file + ": " + *error;
         return false;
     }
+    text = encodeSettingsText(text, same ? loaded.form : SettingsFileForm());
     std::string old;
     std::string readError;
     ReadResult read = readWholeFile(file, &old, &readError);

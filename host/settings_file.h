@@ -10,12 +10,14 @@
 // neither variable is set, and always empty on Windows (no default file there).
 std::string defaultSettingsFile();
 
-// Imports the file into HKEY_CURRENT_USER. A missing file imports nothing. The file is parsed
-// whole before anything is imported, so a malformed file changes nothing; *error is then
-// "FILE:LINE: what is wrong".
+// Imports the file into HKEY_CURRENT_USER. A missing file imports nothing. UTF-8 (with or
+// without a byte order mark) and UTF-16LE with its mark are read, with CR LF or LF line ends. The
+// file is parsed whole before anything is imported, so a malformed file changes nothing; *error is
+// then "FILE:LINE: what is wrong".
 bool loadSettingsFile(const std::string &file, std::string *error);
 
 // Exports HKEY_CURRENT_USER into the file (its directory created when missing) through
 // replaceFile, so the file is always either the old or the new one whole, whenever the process
-// stops. An unchanged text leaves the file alone, and an empty registry creates no file.
+// stops. A file that was loaded keeps its encoding, line ends and comment lines. An unchanged text
+// leaves the file alone, and an empty registry creates no file.
 bool saveSettingsFile(const std::string &file, std::string *error);

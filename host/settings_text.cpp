@@ -269,8 +269,17 @@ bool parseValueData(const std::string &rawData, RegistryValue *value, std::strin
 }
 
 bool parseSettingsText(const std::string &text, std::vector<RegistryKeyRecord> *keys,
-                       SettingsTextError *error) {
+                       SettingsTextError *error, std::vector<SettingsComment> *comments) {
     keys->clear();
+    if (comments) comments->clear();
+    std::vector<std::string> pending; // comment lines waiting for what follows them
+    auto anchor = [&](SettingsComment::Place place, const std::string &key,
+                      const std::string &value) {
+        if (comments)
+            for (auto &line : pending)
+                comments->push_back(SettingsComment{place, key, value, line});
+        pending.clear();
+    };
     // Physical lines, without their CR/LF ends.
     std::vector<std::string> lines;
     size_t start = 0;
@@ -294,17 +303,23 @@ bool parseSettingsText(const std::string &text, std::vector<RegistryKeyRecord> *
             return false;
         };
         std::string line = trimmed(lines[index]);
-        if (line.empty() || line[0] == ';') continue;
+        if (line.empty()) continue;
+        if (line[0] == ';') {
+            pending.push_back(lines[index]);
+            continue;
+        }
         if (!seenHeader) {
             if (line != header && line != oldHeader)
                 return fail(std::string("expected \"") + header + "\" as the first line");
             seenHeader = true;
+            anchor(SettingsComment::start, std::string(), std::string());
             continue;
         }
         if (line[0] == '[') {
             if (line.back() != ']') return fail("a key line must end in ']'");
             std::string path, message;
             if (!parseSection(line, &path, &message)) return fail(message);
+            anchor(SettingsComment::section, path, std::string());
             current = findKey(keys, path);
             if (!current) {
                 keys->push_back(RegistryKeyRecord{path, {}});
@@ -338,19 +353,36 @@ bool parseSettingsText(const std::string &text, std::vector<RegistryKeyRecord> *
         }
         std::string message;
         if (!parseValueData(data, &value, &message)) return fail(message);
+        anchor(SettingsComment::value, current->path, value.name);
         storeValue(current, std::move(value));
     }
+    anchor(SettingsComment::end, std::string(), std::string());
     return true;
 }
 
 bool formatSettingsText(const std::vector<RegistryKeyRecord> &keys, std::string *text,
-                        std::string *error) {
-    std::string out = std::string(header) + "\r\n\r\n";
+                        std::string *error, const std::vector<SettingsComment> *comments) {
+    std::vector<bool> placed(comments ? comments->size() : 0, false);
+    std::string out;
+    // The comments at a place, each once.
+    auto put = [&](SettingsComment::Place place, const std::string &key, const std::string &value) {
+        for (size_t i = 0; i < placed.size(); ++i) {
+            const SettingsComment &comment = (*comments)[i];
+            if (placed[i] || comment.place != place || comment.key != key ||
+                comment.valueName != value)
+                continue;
+            out += comment.line + "\r\n";
+            placed[i] = true;
+        }
+    };
+    put(SettingsComment::start, std::string(), std::string());
+    out += std::string(header) + "\r\n\r\n";
     for (const auto &key : keys) {
         if (hasLineBreak(key.path)) {
             *error = "a key name holds a line break";
             return false;
         }
+        put(SettingsComment::section, key.path, std::string());
         out += '[';
         out += rootName;
         if (!key.path.empty()) out += '\\' + key.path;
@@ -360,10 +392,13 @@ bool formatSettingsText(const std::vector<RegistryKeyRecord> &keys, std::string 
                 *error = "a value name under " + key.path + " holds a line break";
                 return false;
             }
+            put(SettingsComment::value, key.path, value.name);
             appendValue(out, value);
         }
         out += "\r\n";
     }
+    for (size_t i = 0; i < placed.size(); ++i)
+        if (!placed[i]) out += (*comments)[i].line + "\r\n";
     *text = std::move(out);
     return true;
 }

@@ -34,6 +34,17 @@ struct RegistryKeyRecord {
     std::vector<RegistryValue> values;
 };
 
+// A comment line (";" first) and where it stood, so that a save puts it back there: before the
+// header, before a key's [section], before one of its values, or at the end of the file. The
+// anchor is the next thing that followed it.
+struct SettingsComment {
+    enum Place { start, section, value, end };
+    Place place = end;
+    std::string key;       // the key of a section or value
+    std::string valueName; // the value's name ("" for @)
+    std::string line;      // the whole line, without its line end
+};
+
 struct SettingsTextError {
     int line = 0; // 1-based line of the file where the fault is
     std::string message;
@@ -41,13 +52,15 @@ struct SettingsTextError {
 
 // Parses a whole file's text. Sections and values come out in file order; a key named twice
 // keeps one record (values merged, a later value replacing an earlier one of the same name).
+// With comments, the comment lines come out there, with their places.
 bool parseSettingsText(const std::string &text, std::vector<RegistryKeyRecord> *keys,
-                       SettingsTextError *error);
+                       SettingsTextError *error, std::vector<SettingsComment> *comments = nullptr);
 
-// The text for keys, with CRLF line ends as registry exports have. Fails, with *error, only
-// for a key or value name that the format cannot hold (a line break in it).
+// The text for keys, with CRLF line ends as registry exports have, and each comment at its
+// place (one whose key or value is gone at the end). Fails, with *error, only for a key or
+// value name that the format cannot hold (a line break in it).
 bool formatSettingsText(const std::vector<RegistryKeyRecord> &keys, std::string *text,
-                        std::string *error);
+                        std::string *error, const std::vector<SettingsComment> *comments = nullptr);
 
 // Parses the data part of a value line, after the '=': "text", dword:.., hex:.., hex(N):..
 // (continuations already joined). Sets value's type and data.

@@ -178,8 +178,11 @@ TEST_F(EndToEnd, ErrorsAreOneLineAndLeaveTheSettingsFileAlone) {
                                                            "\"v\"=dword:00000001\r\n"
                                                            "\"w\"=hex:0x\r\n");
     // Each run would change the settings file if it succeeded.
-    std::vector<std::string> set = {"--settings", settings.string(), "--set",
-                                    "probe:v=dword:00000007"};
+    // By its path, so that --plugin-dir below does not move it.
+    std::vector<std::string> set = {
+        "--settings", settings.string(),
+        "--plugin",   (fs::current_path() / ("test_probe" + std::string(pluginSuffix))).string(),
+        "--set",      "test_probe:v=dword:00000007"};
     auto with = [&](std::vector<std::string> more) {
         std::vector<std::string> all = set;
         all.insert(all.end(), more.begin(), more.end());
@@ -198,8 +201,8 @@ TEST_F(EndToEnd, ErrorsAreOneLineAndLeaveTheSettingsFileAlone) {
         {with({"--plugin", "test_incomplete", tree.string()}), 1,
          "lacks the export FileFilterExecute"},
         {with({"--plugin", "test_refuser", tree.string()}), 1, "refused interface version 2"},
-        {with({"--set", "probe:v=hex:1g", tree.string()}), 2, "bad hex byte \"1g\""},
-        {with({"--set", "probe", tree.string()}), 2, "PLUGIN:VALUE=DATA"},
+        {with({"--set", "test_probe:v=hex:1g", tree.string()}), 2, "bad hex byte \"1g\""},
+        {with({"--set", "test_probe", tree.string()}), 2, "PLUGIN:VALUE=DATA"},
         {with({"--sort", "date", tree.string()}), 2, "--sort takes none, name or size"},
         {with({"--frobnicate", tree.string()}), 2, "unknown option --frobnicate"},
         {with({}), 2, "no directory to list"},
@@ -212,8 +215,8 @@ TEST_F(EndToEnd, ErrorsAreOneLineAndLeaveTheSettingsFileAlone) {
     }
 
     std::string before = readFileBytes(malformed);
-    DisclistRun bad =
-        run({"--settings", malformed.string(), "--set", "probe:v=dword:00000007", tree.string()});
+    DisclistRun bad = run({"--settings", malformed.string(), "--plugin", "test_probe", "--set",
+                           "test_probe:v=dword:00000007", tree.string()});
     expectOneLineError(bad, 1, malformed.string() + ":5: bad hex byte \"0x\"");
     EXPECT_EQ(before, readFileBytes(malformed));
 }
@@ -227,27 +230,31 @@ TEST_F(EndToEnd, HelpPrintsTheUsage) {
 
 #if !defined(_WIN32)
 TEST_F(EndToEnd, SettingsAreSavedKeepingWhatTheHostDoesNotKnow) {
-    DisclistRun result = run({"--settings", settings.string(), "--set", "probe:v=dword:00000007",
-                              "--set", "probe:t=\"a \\\"b\\\"\"", tree.string()});
+    DisclistRun result = run({"--settings", settings.string(), "--plugin", "test_probe", "--set",
+                              "test_probe:v=dword:00000007", "--set",
+                              "test_probe:t=\"a \\\"b\\\"\"", tree.string()});
     ASSERT_EQ(0, result.status) << result.err;
-    EXPECT_EQ(foreignSettings + "[HKEY_CURRENT_USER\\Software\\disclist\\probe]\r\n"
+    EXPECT_EQ(foreignSettings + "[HKEY_CURRENT_USER\\Software\\disclist\\test_probe]\r\n"
                                 "\"v\"=dword:00000007\r\n"
                                 "\"t\"=\"a \\\"b\\\"\"\r\n\r\n",
               settingsText());
 
     // --no-save keeps the file as it was, whatever was set.
     std::string saved = settingsText();
-    result = run({"--settings", settings.string(), "--no-save", "--set", "probe:v=dword:00000008",
-                  tree.string()});
+    result = run({"--settings", settings.string(), "--no-save", "--plugin", "test_probe", "--set",
+                  "test_probe:v=dword:00000008", tree.string()});
     ASSERT_EQ(0, result.status) << result.err;
     EXPECT_EQ(saved, settingsText());
 
     // A settings file in a directory that does not exist yet.
     fs::path fresh = scratch.path() / "new" / "dir" / "settings.reg";
-    result = run({"--settings", fresh.string(), "--set", "probe:v=hex:05", tree.string()});
+    result = run({"--settings", fresh.string(), "--plugin", "test_probe", "--set",
+                  "test_probe:v=dword:00000005", tree.string()});
     ASSERT_EQ(0, result.status) << result.err;
-    EXPECT_EQ(header + "[HKEY_CURRENT_USER\\Software\\disclist\\probe]\r\n\"v\"=hex:05\r\n\r\n",
-              readFileBytes(fresh));
+    EXPECT_EQ(
+        header +
+            "[HKEY_CURRENT_USER\\Software\\disclist\\test_probe]\r\n\"v\"=dword:00000005\r\n\r\n",
+        readFileBytes(fresh));
 }
 
 TEST_F(EndToEnd, TheDefaultSettingsFileFollowsXdgConfigHomeElseHome) {
@@ -258,13 +265,14 @@ TEST_F(EndToEnd, TheDefaultSettingsFileFollowsXdgConfigHomeElseHome) {
     fs::path home = scratch.path() / "home";
 
     setenv("XDG_CONFIG_HOME", xdg.c_str(), 1);
-    DisclistRun result = run({"--set", "probe:v=dword:00000001", tree.string()});
+    DisclistRun result =
+        run({"--plugin", "test_probe", "--set", "test_probe:v=dword:00000001", tree.string()});
     EXPECT_EQ(0, result.status) << result.err;
     EXPECT_TRUE(fs::exists(xdg / "disclist" / "settings.reg"));
 
     unsetenv("XDG_CONFIG_HOME");
     setenv("HOME", home.c_str(), 1);
-    result = run({"--set", "probe:v=dword:00000001", tree.string()});
+    result = run({"--plugin", "test_probe", "--set", "test_probe:v=dword:00000001", tree.string()});
     EXPECT_EQ(0, result.status) << result.err;
     EXPECT_TRUE(fs::exists(home / ".config" / "disclist" / "settings.reg"));
 
@@ -372,9 +380,10 @@ TEST_F(EndToEnd, OutputWritesTheListingWholeAndOnlyForARunThatSucceeded) {
     fs::path aDirectory = scratch.directory("out/a directory");
     for (const fs::path &target : {scratch.path() / "missing" / "listing", aDirectory}) {
         SCOPED_TRACE(target.string());
-        expectOneLineError(run({"--settings", settings.string(), "--set", "probe:v=dword:00000007",
-                                "--output", target.string(), tree.string()}),
-                           1, "cannot write " + target.string());
+        expectOneLineError(
+            run({"--settings", settings.string(), "--plugin", "test_probe", "--set",
+                 "test_probe:v=dword:00000007", "--output", target.string(), tree.string()}),
+            1, "cannot write " + target.string());
         EXPECT_FALSE(fs::exists(scratch.path() / "missing"));
         EXPECT_TRUE(fs::is_directory(aDirectory));
         EXPECT_EQ((std::vector<std::string>{"a directory"}), leftovers());

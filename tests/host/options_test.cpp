@@ -91,6 +91,13 @@ TEST(Options, UsageErrorsSayWhatIsWrong) {
         {{"--set", "quorrel:prefs=hex:01,zz", "a"}, "bad hex byte"},
         {{"--set", "quorrel:prefs=dword:123456789", "a"}, "dword"},
         {{"--set", "quorrel:s=\"unclosed", "a"}, "closing quote"},
+        // Untyped data would be stored as text and read as bytes ("0" as the dword 0x30).
+        {{"--set", "tesmer:enabled=0", "a"}, "DATA must be dword:00000001, hex:"},
+        {{"--set", "tesmer:enabled=no", "a"}, "DATA must be"},
+        {{"--set", "tesmer:enabled=true", "a"}, "DATA must be"},
+        {{"--set", "tesmer:enabled=", "a"}, "DATA must be"},
+        // What a shell passes on for --set brenvo:string="%track%": the quotes are gone.
+        {{"--set", "brenvo:string=%track%", "a"}, "a text in double quotes, e.g. --set"},
     };
     for (const auto &c : cases) {
         Options options;
@@ -101,7 +108,7 @@ TEST(Options, UsageErrorsSayWhatIsWrong) {
     }
 }
 
-TEST(Options, SetTakesExportSyntaxOrAPlainText) {
+TEST(Options, SetTakesTheFormsOfARegistryExport) {
     struct Case {
         const char *argument;
         const char *name;
@@ -113,11 +120,12 @@ TEST(Options, SetTakesExportSyntaxOrAPlainText) {
          "string",
          REG_SZ,
          {'%', 't', 'r', 'a', 'c', 'k', '%', ' ', '-', ' ', '%', 't', 'i', 't', 'l', 'e', '%', 0}},
-        // What a shell passes on for --set brenvo:string="%track%": the quotes are gone.
-        {"brenvo:string=%track%", "string", REG_SZ, {'%', 't', 'r', 'a', 'c', 'k', '%', 0}},
-        {"brenvo:string=", "string", REG_SZ, {0}},
+        {"brenvo:string=\"\"", "string", REG_SZ, {0}},
         {"brenvo:@=\"d\"", "", REG_SZ, {'d', 0}},
-        {"brenvo:a=b=c", "a", REG_SZ, {'b', '=', 'c', 0}},
+        {"brenvo:a=\"b=c\"", "a", REG_SZ, {'b', '=', 'c', 0}},
+        {"brenvo:enabled=DWORD:1", "enabled", REG_DWORD, {1, 0, 0, 0}},
+        {"brenvo:position=hex:01,02", "position", REG_BINARY, {1, 2}},
+        {"brenvo:string=hex(1):41,00", "string", REG_SZ, {'A', 0}},
     };
     for (const auto &c : cases) {
         SettingAssignment assignment;

@@ -54,13 +54,13 @@ std::string settingsWith(unsigned value, int filler) {
                 "\r\n  16,17,18,19,1a,1b,1c,1d,1e,1f\r\n";
         text += "\"name\"=\"some text of another program\"\r\n\r\n";
     }
-    text += "[HKEY_CURRENT_USER\\Software\\disclist\\probe]\r\n" + probeLine(value) + "\r\n";
+    text += "[HKEY_CURRENT_USER\\Software\\disclist\\test_probe]\r\n" + probeLine(value) + "\r\n";
     return text;
 }
 
 std::string setProbe(unsigned value) {
     char argument[40];
-    std::snprintf(argument, sizeof argument, "probe:v=dword:%08x", value);
+    std::snprintf(argument, sizeof argument, "test_probe:v=dword:%08x", value);
     return argument;
 }
 
@@ -114,7 +114,8 @@ struct SettingsFaults : ::testing::Test {
     void SetUp() override { scratch.file("tree/a.txt", 3); }
     std::string settingsText() { return readFileBytes(settings); }
     std::vector<std::string> save(unsigned value) {
-        return {"--settings", settings.string(), "--set", setProbe(value), tree.string()};
+        return {"--settings", settings.string(), "--plugin",   "test_probe",
+                "--set",      setProbe(value),   tree.string()};
     }
 };
 
@@ -243,8 +244,9 @@ TEST_F(SettingsFaults, AFileThatCannotBeReadIsReportedAndLeftAlone) {
         fs::path outPath = scratch.path() / "out.txt", errPath = scratch.path() / "err.txt";
         int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
         int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-        Child run({"--settings", file.string(), "--set", setProbe(9), tree.string()}, nullptr, out,
-                  err, c.asNobody);
+        Child run({"--settings", file.string(), "--plugin", "test_probe", "--set", setProbe(9),
+                   tree.string()},
+                  nullptr, out, err, c.asNobody);
         int status = run.wait();
         close(out);
         close(err);

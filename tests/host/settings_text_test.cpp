@@ -251,3 +251,37 @@ TEST(SettingsText, ValueDataAsTheCommandLineGivesIt) {
         EXPECT_FALSE(error.empty()) << bad;
     }
 }
+
+// Comment lines go back before what followed them; one whose key or value is gone since goes
+// to the end, never lost.
+TEST(SettingsText, CommentLinesComeBackWhereTheyStood) {
+    const std::string text = "; before the header\r\n"
+                             "Windows Registry Editor Version 5.00\r\n\r\n"
+                             ";before K\r\n"
+                             "[HKEY_CURRENT_USER\\K]\r\n"
+                             "  ; before a\r\n"
+                             "\"a\"=dword:00000001\r\n"
+                             "; before gone\r\n"
+                             "\"gone\"=dword:00000002\r\n\r\n"
+                             "; at the end\r\n";
+    std::vector<RegistryKeyRecord> keys;
+    std::vector<SettingsComment> comments;
+    SettingsTextError error;
+    ASSERT_TRUE(parseSettingsText(text, &keys, &error, &comments)) << error.message;
+    ASSERT_EQ(5u, comments.size());
+    std::string again, message;
+    ASSERT_TRUE(formatSettingsText(keys, &again, &message, &comments));
+    EXPECT_EQ(text, again);
+
+    keys[0].values.pop_back(); // "gone"
+    ASSERT_TRUE(formatSettingsText(keys, &again, &message, &comments));
+    EXPECT_EQ("; before the header\r\n"
+              "Windows Registry Editor Version 5.00\r\n\r\n"
+              ";before K\r\n"
+              "[HKEY_CURRENT_USER\\K]\r\n"
+              "  ; before a\r\n"
+              "\"a\"=dword:00000001\r\n\r\n"
+              "; before gone\r\n"
+              "; at the end\r\n",
+              again);
+}

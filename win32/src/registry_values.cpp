@@ -2,9 +2,12 @@
 // type and exactly the bytes they were given; nothing is added on the way in or out.
 #include "registry_tree.h"
 
+#include <atomic>
 #include <string.h>
 
 namespace {
+
+std::atomic<W32RegistryWatcher> watcher{nullptr};
 
 RegValue *findValue(RegNode &node, LPCSTR name) {
     if (name == nullptr) name = ""; // the default value
@@ -14,10 +17,8 @@ RegValue *findValue(RegNode &node, LPCSTR name) {
     return nullptr;
 }
 
-} // namespace
-
-LSTATUS RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD reserved, LPDWORD type, LPBYTE data,
-                         LPDWORD dataSize) {
+LSTATUS queryValue(HKEY key, LPCSTR valueName, LPDWORD reserved, LPDWORD type, LPBYTE data,
+                   LPDWORD dataSize) {
     if (reserved != nullptr) return ERROR_INVALID_PARAMETER;
     if (data != nullptr && dataSize == nullptr) return ERROR_INVALID_PARAMETER;
     std::lock_guard<std::mutex> lock(w32Registry().lock);
@@ -41,8 +42,8 @@ LSTATUS RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD reserved, LPDWORD t
     return ERROR_SUCCESS;
 }
 
-LSTATUS RegSetValueExA(HKEY key, LPCSTR valueName, DWORD reserved, DWORD type, const BYTE *data,
-                       DWORD dataSize) {
+LSTATUS setValue(HKEY key, LPCSTR valueName, DWORD reserved, DWORD type, const BYTE *data,
+                 DWORD dataSize) {
     (void)reserved;
     if (data == nullptr && dataSize != 0) return ERROR_INVALID_PARAMETER;
     if (valueName != nullptr && strlen(valueName) > w32RegMaxValueName) {
@@ -63,6 +64,28 @@ LSTATUS RegSetValueExA(HKEY key, LPCSTR valueName, DWORD reserved, DWORD type, c
     }
     node->lastWrite = w32RegNow();
     return ERROR_SUCCESS;
+}
+
+} // namespace
+
+void w32WatchRegistry(W32RegistryWatcher newWatcher) {
+    watcher = newWatcher;
+}
+
+LSTATUS RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD reserved, LPDWORD type, LPBYTE data,
+                         LPDWORD dataSize) {
+    DWORD offered = data != nullptr && dataSize != nullptr ? *dataSize : 0;
+    LSTATUS status = queryValue(key, valueName, reserved, type, data, dataSize);
+    // Called without the registry's lock, so that a watcher may use the registry.
+    if (W32RegistryWatcher watch = watcher) watch(key, valueName, FALSE, offered, status);
+    return status;
+}
+
+LSTATUS RegSetValueExA(HKEY key, LPCSTR valueName, DWORD reserved, DWORD type, const BYTE *data,
+                       DWORD dataSize) {
+    LSTATUS status = setValue(key, valueName, reserved, type, data, dataSize);
+    if (W32RegistryWatcher watch = watcher) watch(key, valueName, TRUE, 0, status);
+    return status;
 }
 
 LSTATUS RegDeleteValueA(HKEY key, LPCSTR valueName) {

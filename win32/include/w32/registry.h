@@ -41,8 +41,7 @@ typedef FILETIME *PFILETIME;
 W32API LSTATUS RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD reserved, LPSTR keyClass,
                                DWORD options, REGSAM desired, LPSECURITY_ATTRIBUTES security,
                                PHKEY result, LPDWORD disposition);
-W32API LSTATUS RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD options, REGSAM desired,
-                             PHKEY result);
+W32API LSTATUS RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD options, REGSAM desired, PHKEY result);
 W32API LSTATUS RegCloseKey(HKEY key);
 W32API LSTATUS RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD reserved, LPDWORD type,
                                 LPBYTE data, LPDWORD dataSize);
@@ -54,8 +53,15 @@ W32API LSTATUS RegDeleteKeyA(HKEY key, LPCSTR subKey);
 // Deletes a key with all its subkeys and values (subKey null: empties the key itself).
 W32API LSTATUS RegDeleteTreeA(HKEY key, LPCSTR subKey);
 // Subkeys and values in the order they were created.
-W32API LSTATUS RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize,
-                             LPDWORD reserved, LPSTR keyClass, LPDWORD classSize,
-                             PFILETIME lastWrite);
+W32API LSTATUS RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWORD reserved,
+                             LPSTR keyClass, LPDWORD classSize, PFILETIME lastWrite);
 W32API LSTATUS RegEnumValueA(HKEY key, DWORD index, LPSTR valueName, LPDWORD valueNameSize,
                              LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD dataSize);
+
+// Not Win32: lets a host see what a plug-in does with its settings key. When set, the watcher is
+// called after every RegQueryValueExA and RegSetValueExA, with the key handle as the caller
+// gave it, the value's name (null for the default value), whether it was a set, the size of the
+// caller's buffer (a query with a buffer; else 0) and the call's result. Null stops watching.
+typedef void (*W32RegistryWatcher)(HKEY key, LPCSTR valueName, BOOL isSet, DWORD bufferSize,
+                                   LSTATUS status);
+W32API void w32WatchRegistry(W32RegistryWatcher watcher);
