@@ -63,6 +63,7 @@ int main(int argc, char **argv) {
     if (options.help) {
         std::fputs(usageText, stdout);
         std::fputs(listingUsageText, stdout);
+        std::fputs(usageTrailerText, stdout);
         std::printf("The plug-in folder here: %s\n", defaultPluginDirectory().c_str());
         return 0;
     }

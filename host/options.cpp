@@ -8,7 +8,9 @@ const char usageText[] =
     "usage: disclist [--plugin NAME|PATH]... [--plugin-dir DIR] [--settings FILE]\n"
     "                [--set PLUGIN:VALUE=DATA]... [--no-save] [--sort none|name|size]\n"
     "                [--scan-order name|disk] [--format text|json|html] [--output FILE]\n"
-    "                [--quiet] [--read-ahead N] DIR\n"
+    "                [--quiet] [--read-ahead N] [--title TEXT] [--totals|--no-totals]\n"
+    "                [--exclude GLOB]... [--include GLOB]... [--all]\n"
+    "                [--layout page|insert|tray] [--paper a4|letter] DIR\n"
     "       disclist settings PLUGIN [--settings FILE] [--plugin-dir DIR]\n"
     "       disclist --help | --version\n"
     "\n"
@@ -45,7 +47,9 @@ const char usageText[] =
     "  --read-ahead N         threads that read the tree's directories and bring the\n"
     "                         files' heads and tails into the system's cache just ahead\n"
     "                         of the plug-ins (0: none; default 8, or 1 on a spinning\n"
-    "                         disk or an optical disc)\n"
+    "                         disk or an optical disc)\n";
+
+const char usageTrailerText[] =
     "  --help                 this text\n"
     "  --version              the version of disclist\n"
     "The settings command shows the plug-in's settings dialog (disclist settings --help).\n"

@@ -37,6 +37,8 @@ struct Options {
 };
 
 extern const char usageText[];
+// The end of --help, after the listing's options (listing_options.h).
+extern const char usageTrailerText[];
 
 // Parses argv[1..argc). False, with a one-line *error, for a usage error: an unknown option, a
 // missing or bad argument, a malformed --set, no DIR or more than one.
