@@ -115,14 +115,12 @@ int main(int argc, char **argv) {
     for (const auto &warning : warnings) progress.message("disclist: warning: " + warning);
 
     // From the scan's end until the last plug-in has run; gone before the tree is sorted.
-    auto readAhead = std::make_unique<ReadAhead>(
-        tree.root(), options.directory,
-        ReadAheadLimits{plugins.empty()          ? 0u
-                        : options.readAhead >= 0 ? unsigned(options.readAhead)
-                                                 : defaultReadAheadThreads(options.directory)});
+    auto readAhead = std::make_unique<ReadAhead>(tree.root(), options.directory,
+                                                 ReadAheadLimits{plugins.empty() ? 0u : threads});
     for (size_t i = 0; i < plugins.size(); ++i) {
         Plugin &plugin = plugins[i];
         progress.runningPlugin(plugin.name, i + 1, plugins.size());
+        readAhead->passStarts();
         std::string warning;
         bool ran = runPlugin(plugin, tree.root(), options.directory, &error, &warning);
         if (!warning.empty()) progress.message("disclist: warning: " + warning);

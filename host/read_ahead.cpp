@@ -63,12 +63,14 @@ struct ReadAhead::State {
     std::vector<char> coverage; // by directory: whether the pass watch covers it yet
     std::unordered_map<std::string, size_t> byName; // directory number, '/', name: target
     std::vector<uint32_t> ownReads; // by target: the pool's reads not yet reported back
+    std::vector<char> readAlready;  // by target: read ahead in an earlier pass
 
     std::mutex mutex;
     std::condition_variable wake;
     size_t next = 0;   // the next target to take
     size_t passed = 0; // targets before this one the pass has reached
     bool stopping = false;
+    bool passStarted = false;         // the first pass has begun
     std::unique_ptr<PassWatch> watch; // null: no pace, the pool runs through the list
     std::vector<std::thread> threads;
 
@@ -77,6 +79,7 @@ struct ReadAhead::State {
     bool mayTake(size_t index) const;
     void work();
     void readAheadFile(size_t index);
+    void lookUp(size_t index);
 };
 
 void ReadAhead::State::collect(const FileList *root, const std::string &rootPath) {
@@ -116,6 +119,7 @@ void ReadAhead::State::collect(const FileList *root, const std::string &rootPath
         }
     }
     ownReads.assign(targets.size(), 0);
+    readAlready.assign(targets.size(), 0);
     coverage.assign(directories.size(), unwatched);
 }
 
@@ -142,13 +146,17 @@ bool ReadAhead::State::mayTake(size_t index) const {
 void ReadAhead::State::work() {
     for (;;) {
         size_t index;
+        bool again;
         {
             std::unique_lock<std::mutex> lock(mutex);
             // Files that the pass has gone by are of no use any more.
             next = std::max(next, passed);
-            wake.wait(lock, [&] { return stopping || next >= targets.size() || mayTake(next); });
-            if (stopping || next >= targets.size()) return;
+            // At the end of the list the pool waits for the next pass, or for its end.
+            wake.wait(lock, [&] { return stopping || (next < targets.size() && mayTake(next)); });
+            if (stopping) return;
             index = next++;
+            again = readAlready[index];
+            readAlready[index] = 1;
             // The directory is watched before any of its files is read ahead, and under the
             // lock: a read of the pool's that the watch reported before the pool counted it
             // would be taken for the pass's and move the pool's bound on.
@@ -157,7 +165,10 @@ void ReadAhead::State::work() {
                 coverage[directory] =
                     watch->watch(directory, directories[directory]) ? watched : unwatchable;
         }
-        readAheadFile(index);
+        if (again)
+            lookUp(index);
+        else
+            readAheadFile(index);
     }
 }
 
@@ -195,6 +206,13 @@ void ReadAhead::State::readAheadFile(size_t index) {
     }
     close(descriptor);
 }
+
+// The name looked up again: where the system's cache of it has expired since the file was read
+// ahead, the round trip is made here instead of on the plug-in's thread.
+void ReadAhead::State::lookUp(size_t index) {
+    struct stat status;
+    lstat(targets[index].path.c_str(), &status);
+}
 #else
 // Read through the system cache: the file's head, the start of the audio after a leading ID3v2
 // tag, and its tail. The path is opened in its \\?\ form, which names no device (CON.mp3 is
@@ -228,6 +246,9 @@ void ReadAhead::State::readAheadFile(size_t index) {
     if (size > readAheadWindow) readAt(std::max<uint64_t>(readAheadWindow, size - readAheadWindow));
     CloseHandle(file);
 }
+
+// Without a pace (no watch of the pass) a later pass is not followed; nothing to do here.
+void ReadAhead::State::lookUp(size_t) {}
 #endif
 
 ReadAhead::ReadAhead(const FileList *root, const std::string &directory,
@@ -253,6 +274,25 @@ ReadAhead::~ReadAhead() {
     for (auto &thread : state->threads) thread.join();
     // The watch's thread reports into the state: it stops before the state goes.
     state->watch.reset();
+}
+
+void ReadAhead::passStarts() {
+    State &s = *state;
+    if (s.threads.empty()) return;
+    // The last pass's reads are counted before the pace goes back to the start, or a late
+    // report of one would take the pool to the end of the list.
+    if (s.watch) s.watch->reportQueued();
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        bool first = !s.passStarted;
+        s.passStarted = true;
+        // Without a watch nothing paces a later pass: the pool's one run through the list
+        // stands.
+        if (first || !s.watch) return;
+        s.passed = 0;
+        s.next = 0;
+    }
+    s.wake.notify_all();
 }
 
 unsigned defaultReadAheadThreads(const std::string &directory) {

@@ -39,6 +39,12 @@ class ReadAhead {
     // Stops the pool; reads under way end first.
     ~ReadAhead();
 
+    // A plug-in's pass over the listing begins: the pool goes back to the first file and works
+    // ahead of this pass as it did of the last. A file that it has read ahead already is only
+    // looked up again, shortly before the plug-in opens it, so that on a share whose cached
+    // names expire within a second or so the plug-in finds its name still cached.
+    void passStarts();
+
     ReadAhead(const ReadAhead &) = delete;
     ReadAhead &operator=(const ReadAhead &) = delete;
 
