@@ -29,7 +29,7 @@ struct Target {
 
 // The bytes that reading ahead brings in for a file of size bytes, before its head is known.
 uint64_t plannedBytes(uint64_t size) {
-    return std::min<uint64_t>(size, 2 * readAheadWindow);
+    return std::min<uint64_t>(size, readAheadHead + readAheadWindow);
 }
 
 // Where a leading ID3v2 tag ends (its 10-byte header, its syncsafe size, a footer when its flag
@@ -195,13 +195,13 @@ void ReadAhead::State::readAheadFile(size_t index) {
     }
     ssize_t got = pread(descriptor, head, sizeof head, 0);
     size_t headLength = got > 0 ? size_t(got) : 0;
-    readahead(descriptor, 0, size_t(std::min<uint64_t>(size, readAheadWindow)));
+    readahead(descriptor, 0, size_t(std::min<uint64_t>(size, readAheadHead)));
     uint64_t audio = id3v2End(head, headLength);
-    if (audio > readAheadWindow && audio < size)
+    if (audio + readAheadWindow > readAheadHead && audio < size)
         readahead(descriptor, off_t(audio),
                   size_t(std::min<uint64_t>(size - audio, readAheadWindow)));
-    if (size > readAheadWindow) {
-        uint64_t tail = std::max<uint64_t>(readAheadWindow, size - readAheadWindow);
+    if (size > readAheadHead) {
+        uint64_t tail = std::max<uint64_t>(readAheadHead, size - readAheadWindow);
         readahead(descriptor, off_t(tail), size_t(size - tail));
     }
     close(descriptor);
@@ -242,8 +242,9 @@ void ReadAhead::State::readAheadFile(size_t index) {
     };
     size_t headLength = readAt(0);
     uint64_t audio = id3v2End(window.data(), headLength);
-    if (audio > readAheadWindow && audio < size) readAt(audio);
-    if (size > readAheadWindow) readAt(std::max<uint64_t>(readAheadWindow, size - readAheadWindow));
+    if (size > readAheadWindow) readAt(readAheadWindow);
+    if (audio + readAheadWindow > readAheadHead && audio < size) readAt(audio);
+    if (size > readAheadHead) readAt(std::max<uint64_t>(readAheadHead, size - readAheadWindow));
     CloseHandle(file);
 }
 

@@ -13,10 +13,11 @@
 #include <memory>
 #include <string>
 
-// What the renamers read of a file, from the readers' 16 KiB windows: the first window, the
-// last one (ID3v1 and the Ogg tail search), and one at the end of a leading ID3v2 tag, where
-// the MPEG frames start.
-enum : uint64_t { readAheadWindow = 16384 };
+// What the renamers read of a file, from the readers' 16 KiB windows: the head, the last window
+// (ID3v1 and the Ogg tail search), and one at the end of a leading ID3v2 tag, where the MPEG
+// frames start. The head is two windows: the Ogg reader's second window starts after its first
+// read of a page (564 bytes), so that its header packets end past the first 16 KiB.
+enum : uint64_t { readAheadWindow = 16384, readAheadHead = 2 * readAheadWindow };
 
 struct ReadAheadLimits {
     unsigned threads = 0;      // 0: no read-ahead
