@@ -67,16 +67,28 @@ int readLink(const char *path, char *buffer, size_t size) {
     return 0;
 }
 
-int readDirectory(const char *path, void *buffer, fuse_fill_dir_t fill, off_t, fuse_file_info *,
-                  fuse_readdir_flags) {
+// A share's listing carries every entry's attributes (an SMB directory query returns type, size
+// and times; NFS has READDIRPLUS), and a network client keeps them for its next stat: when the
+// kernel asks for them (readdirplus), each entry comes with its whole status, in the listing's
+// one round trip.
+// Entries are given with their offsets (telldir's), which libfuse needs to pass the whole
+// status on.
+int readDirectory(const char *path, void *buffer, fuse_fill_dir_t fill, off_t offset,
+                  fuse_file_info *, fuse_readdir_flags flags) {
     roundTrip();
     DIR *directory = opendir(real(path).c_str());
     if (!directory) return -errno;
+    if (offset != 0) seekdir(directory, long(offset));
+    bool plus = flags & FUSE_READDIR_PLUS;
     while (const dirent *entry = readdir(directory)) {
         struct stat status = {};
         status.st_ino = entry->d_ino;
         status.st_mode = mode_t(entry->d_type) << 12;
-        if (fill(buffer, entry->d_name, &status, 0, fuse_fill_dir_flags(0))) break;
+        bool whole =
+            plus && fstatat(dirfd(directory), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0;
+        if (fill(buffer, entry->d_name, &status, off_t(telldir(directory)),
+                 whole ? FUSE_FILL_DIR_PLUS : fuse_fill_dir_flags(0)))
+            break;
     }
     closedir(directory);
     return 0;
