@@ -25,9 +25,9 @@ struct ReadAheadLimits {
     uint64_t bytes = 8u << 20; // and bytes
 };
 
-// The pool's size when --read-ahead is not given, for the tree at directory: one thread where
-// the tree lies on a single-head medium (a spinning disk or an optical disc), whose head would
-// only be moved about by more, else a few.
+// The pool's size when --read-ahead is not given, for the tree at directory: one thread on an
+// optical disc or a disc image (isSingleHeadMedium), where more were measured to gain nothing
+// or to slow the run, else eight.
 unsigned defaultReadAheadThreads(const std::string &directory);
 
 class ReadAhead {
