@@ -108,7 +108,9 @@ struct LatencyShare {
     std::string mountPoint;
     std::string why; // why there is no share, when there is none
 
-    LatencyShare(const std::string &source, const std::string &mount, double latencyMs)
+    // counts, when given, is where latency_fs writes the requests it served when unmounted.
+    LatencyShare(const std::string &source, const std::string &mount, double latencyMs,
+                 const std::string &counts = "")
         : mountPoint(mount) {
         std::string program = programDirectory() + "/latency_fs";
         if (!fs::exists(program)) {
@@ -126,6 +128,7 @@ struct LatencyShare {
         if (server == 0) {
             std::string latency = std::to_string(latencyMs);
             execl(program.c_str(), program.c_str(), source.c_str(), mount.c_str(), latency.c_str(),
+                  counts.empty() ? static_cast<char *>(nullptr) : counts.c_str(),
                   static_cast<char *>(nullptr));
             _exit(127);
         }
@@ -155,10 +158,12 @@ struct LatencyShare {
 // itself looked up already: on a kernel that serialises them (no parallel directory
 // operations) they take eight round trips instead of about one. Returns the time over the
 // latency.
-double concurrentLookups(const fs::path &directory, double latencyMs) {
+double concurrentLookups(const fs::path &directory, const fs::path &source, double latencyMs) {
+    // The names come from the source: a listing of the share's directory would bring their
+    // status with it, and the lookups would wait on nothing.
     std::vector<fs::path> names;
-    for (const auto &item : fs::directory_iterator(directory)) {
-        names.push_back(item.path());
+    for (const auto &item : fs::directory_iterator(source)) {
+        names.push_back(directory / item.path().filename());
         if (names.size() == 8) break;
     }
     struct stat status;
@@ -342,8 +347,8 @@ int main(int argc, char **argv) {
             if (!share.ready()) {
                 std::printf("share runs skipped: %s\n", share.why.c_str());
             } else {
-                // The first directory below the root that holds files.
-                fs::path directory = share.mountPoint;
+                // A directory without subdirectories, found in the source, not listed on the share.
+                fs::path directory = source;
                 while (true) {
                     fs::path deeper;
                     for (const auto &item : fs::directory_iterator(directory))
@@ -351,7 +356,9 @@ int main(int argc, char **argv) {
                     if (deeper.empty()) break;
                     directory = deeper;
                 }
-                double lookups = concurrentLookups(directory, latencyMs);
+                double lookups =
+                    concurrentLookups(fs::path(share.mountPoint) / fs::relative(directory, source),
+                                      directory, latencyMs);
                 std::printf("8 lookups at once in one directory of the share: %.1f round trips "
                             "(%s)\n",
                             lookups, lookups < 4 ? "concurrent" : "SERIALISED by the kernel");
@@ -366,6 +373,30 @@ int main(int argc, char **argv) {
                 met &= reportTarget("share: disclist's speed as a multiple of TagLib's",
                                     ratio(all[taglib], all[disclistDefault]), ">=", 4,
                                     ratio(all[taglib], all[disclistDefault]) >= 4);
+            }
+            if (share.ready()) {
+                // Where disclist's time goes: one more cold run over a share that counts the
+                // requests, those of the plug-ins' thread apart from the pool's.
+                std::string countsPath = (scratch / "share-counts").string();
+                {
+                    LatencyShare counted(source, (scratch / "counted").string(), latencyMs,
+                                         countsPath);
+                    if (counted.ready()) {
+                        dropPageCache();
+                        runProcess(
+                            contestants(counted.mountPoint, settings)[disclistDefault].command);
+                    }
+                }
+                std::ifstream served(countsPath);
+                int audio = counts.mp3 + counts.ogg;
+                std::printf("requests over the share in one cold run of disclist, per audio "
+                            "file (%d), by kind and thread (main: the plug-ins'):\n",
+                            audio);
+                std::string kind, thread;
+                unsigned long number;
+                while (served >> kind >> thread >> number)
+                    std::printf("  %-12s %-4s %6.2f\n", kind.c_str(), thread.c_str(),
+                                double(number) / std::max(1, audio));
             }
         }
     }
