@@ -44,6 +44,22 @@ uint64_t id3v2End(const unsigned char *head, size_t length) {
     return 10 + size + ((head[5] & 0x10) ? 10 : 0);
 }
 
+// Without a pace the pool reads ahead at most a quarter of the memory that is free when it
+// starts (never less than the paced bound): what it reads then cannot push out of the cache
+// what it read before, however far behind the plug-ins are. Beyond that it reads no more.
+uint64_t unpacedBudget(uint64_t pacedBytes) {
+    uint64_t available = 0;
+#if defined(_WIN32)
+    MEMORYSTATUSEX memory{};
+    memory.dwLength = sizeof memory;
+    if (GlobalMemoryStatusEx(&memory)) available = memory.ullAvailPhys;
+#else
+    long pages = sysconf(_SC_AVPHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
+    if (pages > 0 && pageSize > 0) available = uint64_t(pages) * uint64_t(pageSize);
+#endif
+    return std::max<uint64_t>(available / 4, pacedBytes);
+}
+
 char separator() {
 #if defined(_WIN32)
     return '\\';
@@ -72,6 +88,7 @@ struct ReadAhead::State {
     bool stopping = false;
     bool passStarted = false;         // the first pass has begun
     std::unique_ptr<PassWatch> watch; // null: no pace, the pool runs through the list
+    uint64_t unpacedBytes = 0;        // without a pace, the bytes it reads ahead at most
     std::vector<std::thread> threads;
 
     void collect(const FileList *root, const std::string &directory);
@@ -139,7 +156,8 @@ void ReadAhead::State::passReached(size_t directory, const std::string &name) {
 }
 
 bool ReadAhead::State::mayTake(size_t index) const {
-    if (!watch || index <= passed) return true;
+    if (!watch) return before[index + 1] <= unpacedBytes;
+    if (index <= passed) return true;
     return index - passed < limits.files && before[index + 1] - before[passed] <= limits.bytes;
 }
 
@@ -262,6 +280,7 @@ ReadAhead::ReadAhead(const FileList *root, const std::string &directory,
     if (s.targets.empty()) return;
     s.watch = PassWatch::start(
         [&s](size_t directory, const std::string &name) { s.passReached(directory, name); });
+    if (!s.watch) s.unpacedBytes = unpacedBudget(limits.bytes);
     unsigned threads = unsigned(std::min<size_t>(limits.threads, s.targets.size()));
     for (unsigned i = 0; i < threads; ++i) s.threads.emplace_back([&s] { s.work(); });
 }
