@@ -4,12 +4,16 @@
 //   - cold: the page cache dropped before every run (root only; skipped otherwise);
 //   - warm: everything cached;
 //   - a share 1 ms away: the tree seen through latency_fs (FUSE), cold; skipped where
-//     latency_fs was not built or FUSE cannot mount.
+//     latency_fs was not built or FUSE cannot mount;
+//   - a disc: an ISO 9660 image of the tree (genisoimage or xorriso) seen through fuseiso, and
+//     the tree itself on the disk that holds the image, cold, disclist's read-ahead off, on one
+//     thread and on eight: whether reading ahead in scan order slows a single-head medium;
+//     skipped where a tool is missing.
 // Every round runs each contestant once, in turn; the figures are medians over the rounds, and
 // each ratio the median of the ratios within a round.
 //
 //   cold_run_bench [--tree DIR] [--runs N] [--share-files N] [--latency MS] [--only
-//   cold|warm|share]
+//   cold|warm|share|disc]
 #include "bench_tree.h"
 #include "paired_timing.h"
 #include "run_process.h"
@@ -40,7 +44,7 @@ bool dropPageCache() {
 }
 
 struct Contestant {
-    const char *label;
+    std::string label;
     std::vector<std::string> command;
     std::vector<double> times;
 };
@@ -69,7 +73,7 @@ bool runRounds(std::vector<Contestant> &all, int rounds, bool cold) {
             int status = 0;
             contestant.times.push_back(secondsOf([&] { status = runProcess(contestant.command); }));
             if (status != 0) {
-                std::fprintf(stderr, "cold_run_bench: %s failed\n", contestant.label);
+                std::fprintf(stderr, "cold_run_bench: %s failed\n", contestant.label.c_str());
                 return false;
             }
         }
@@ -87,12 +91,12 @@ double ratio(const Contestant &a, const Contestant &b) {
 void printTimes(const char *title, const std::vector<Contestant> &all) {
     std::printf("%s\n", title);
     for (const auto &contestant : all)
-        std::printf("  %-38s median %8.1f ms\n", contestant.label,
+        std::printf("  %-38s median %8.1f ms\n", contestant.label.c_str(),
                     medianOf(contestant.times) * 1000);
     for (int which : {disclistDefault, disclistEight})
         std::printf("  %s: %.2f x TagLib's speed, %.2f x the time of the floor on 1 thread, "
                     "%.2f x on 8; read-ahead off takes %.2f x its time\n",
-                    all[which].label, ratio(all[taglib], all[which]),
+                    all[which].label.c_str(), ratio(all[taglib], all[which]),
                     ratio(all[which], all[floor1]), ratio(all[which], all[floor8]),
                     ratio(all[disclistOff], all[which]));
 }
@@ -104,7 +108,9 @@ struct LatencyShare {
     std::string mountPoint;
     std::string why; // why there is no share, when there is none
 
-    LatencyShare(const std::string &source, const std::string &mount, double latencyMs)
+    // counts, when given, is where latency_fs writes the requests it served when unmounted.
+    LatencyShare(const std::string &source, const std::string &mount, double latencyMs,
+                 const std::string &counts = "")
         : mountPoint(mount) {
         std::string program = programDirectory() + "/latency_fs";
         if (!fs::exists(program)) {
@@ -122,6 +128,7 @@ struct LatencyShare {
         if (server == 0) {
             std::string latency = std::to_string(latencyMs);
             execl(program.c_str(), program.c_str(), source.c_str(), mount.c_str(), latency.c_str(),
+                  counts.empty() ? static_cast<char *>(nullptr) : counts.c_str(),
                   static_cast<char *>(nullptr));
             _exit(127);
         }
@@ -151,10 +158,12 @@ struct LatencyShare {
 // itself looked up already: on a kernel that serialises them (no parallel directory
 // operations) they take eight round trips instead of about one. Returns the time over the
 // latency.
-double concurrentLookups(const fs::path &directory, double latencyMs) {
+double concurrentLookups(const fs::path &directory, const fs::path &source, double latencyMs) {
+    // The names come from the source: a listing of the share's directory would bring their
+    // status with it, and the lookups would wait on nothing.
     std::vector<fs::path> names;
-    for (const auto &item : fs::directory_iterator(directory)) {
-        names.push_back(item.path());
+    for (const auto &item : fs::directory_iterator(source)) {
+        names.push_back(directory / item.path().filename());
         if (names.size() == 8) break;
     }
     struct stat status;
@@ -170,6 +179,92 @@ double concurrentLookups(const fs::path &directory, double latencyMs) {
     double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     return ms / latencyMs;
+}
+
+// The full path of program on PATH, or empty.
+std::string onPath(const char *program) {
+    const char *path = std::getenv("PATH");
+    std::string directories = path ? path : "/usr/bin:/bin";
+    for (size_t start = 0; start <= directories.size();) {
+        size_t end = directories.find(':', start);
+        if (end == std::string::npos) end = directories.size();
+        fs::path candidate = fs::path(directories.substr(start, end - start)) / program;
+        if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
+        start = end + 1;
+    }
+    return {};
+}
+
+// An ISO 9660 image of tree (Rock Ridge and Joliet names) at image, seen through fuseiso at
+// mountPoint; unmounted when this goes.
+struct DiscImage {
+    std::string mountPoint;
+    std::string why; // why there is none, when there is none
+
+    DiscImage(const std::string &tree, const std::string &image, const std::string &mount)
+        : mountPoint(mount) {
+        std::string fuseiso = onPath("fuseiso"), maker = onPath("genisoimage");
+        std::vector<std::string> make = {maker};
+        if (maker.empty()) {
+            maker = onPath("xorriso");
+            make = {maker, "-as", "mkisofs"};
+        }
+        if (maker.empty() || fuseiso.empty() || onPath("fusermount").empty()) {
+            why = "needs genisoimage or xorriso, and fuseiso (Debian packages)";
+            return;
+        }
+        if (access("/dev/fuse", R_OK | W_OK) != 0) {
+            why = "no /dev/fuse to use";
+            return;
+        }
+        make.insert(make.end(),
+                    {"-quiet", "-R", "-J", "-joliet-long", "-iso-level", "3", "-o", image, tree});
+        if (runProcess(make) != 0) {
+            why = "could not make the image";
+            return;
+        }
+        fs::create_directories(mount);
+        if (runProcess({fuseiso, image, mount}) != 0) {
+            why = "fuseiso could not mount the image";
+            mountPoint.clear();
+        }
+    }
+    ~DiscImage() {
+        if (why.empty()) runProcess({onPath("fusermount"), "-u", mountPoint});
+    }
+    bool ready() const { return why.empty(); }
+};
+
+// disclist's read-ahead off, on one thread, on eight and as by default, over the tree seen
+// through a disc image and over the tree on the disk that holds the image, cold; each
+// contestant's time over the same place's run with read-ahead off.
+bool runDisc(const std::string &tree, const std::string &settings, const fs::path &scratch,
+             int runs) {
+    DiscImage disc(tree, (scratch / "tree.iso").string(), (scratch / "disc").string());
+    if (!disc.ready()) {
+        std::printf("disc runs skipped: %s\n", disc.why.c_str());
+        return true;
+    }
+    const std::string bin = programDirectory();
+    std::vector<Contestant> all;
+    for (const auto &[place, root] :
+         {std::pair<const char *, std::string>{"disc", disc.mountPoint}, {"disk", tree}})
+        for (const char *threads : {"0", "1", "8", ""}) {
+            std::vector<std::string> command = disclistCommand(bin + "/disclist", settings, root);
+            if (*threads) command.insert(command.end() - 1, {"--read-ahead", threads});
+            std::string label = std::string(place) + ": disclist " +
+                                (*threads ? std::string("--read-ahead ") + threads
+                                          : std::string("(read-ahead by default)"));
+            all.push_back({label, command, {}});
+        }
+    bool ran = runRounds(all, runs, true);
+    std::printf("cold disc image through fuseiso, and the tree on the image's disk, %d rounds\n",
+                runs);
+    for (size_t i = 0; i < all.size(); ++i)
+        std::printf("  %-45s median %8.1f ms, %.2f x the time with read-ahead off\n",
+                    all[i].label.c_str(), medianOf(all[i].times) * 1000,
+                    ratio(all[i], all[i / 4 * 4]));
+    return ran;
 }
 
 } // namespace
@@ -191,7 +286,7 @@ int main(int argc, char **argv) {
             only = argv[i + 1];
         else {
             std::fprintf(stderr, "usage: cold_run_bench [--tree DIR] [--runs N] [--share-files N] "
-                                 "[--latency MS] [--only cold|warm|share]\n");
+                                 "[--latency MS] [--only cold|warm|share|disc]\n");
             return 2;
         }
     }
@@ -252,8 +347,8 @@ int main(int argc, char **argv) {
             if (!share.ready()) {
                 std::printf("share runs skipped: %s\n", share.why.c_str());
             } else {
-                // The first directory below the root that holds files.
-                fs::path directory = share.mountPoint;
+                // A directory without subdirectories, found in the source, not listed on the share.
+                fs::path directory = source;
                 while (true) {
                     fs::path deeper;
                     for (const auto &item : fs::directory_iterator(directory))
@@ -261,7 +356,9 @@ int main(int argc, char **argv) {
                     if (deeper.empty()) break;
                     directory = deeper;
                 }
-                double lookups = concurrentLookups(directory, latencyMs);
+                double lookups =
+                    concurrentLookups(fs::path(share.mountPoint) / fs::relative(directory, source),
+                                      directory, latencyMs);
                 std::printf("8 lookups at once in one directory of the share: %.1f round trips "
                             "(%s)\n",
                             lookups, lookups < 4 ? "concurrent" : "SERIALISED by the kernel");
@@ -277,7 +374,37 @@ int main(int argc, char **argv) {
                                     ratio(all[taglib], all[disclistDefault]), ">=", 4,
                                     ratio(all[taglib], all[disclistDefault]) >= 4);
             }
+            if (share.ready()) {
+                // Where disclist's time goes: one more cold run over a share that counts the
+                // requests, those of the plug-ins' thread apart from the pool's.
+                std::string countsPath = (scratch / "share-counts").string();
+                {
+                    LatencyShare counted(source, (scratch / "counted").string(), latencyMs,
+                                         countsPath);
+                    if (counted.ready()) {
+                        dropPageCache();
+                        runProcess(
+                            contestants(counted.mountPoint, settings)[disclistDefault].command);
+                    }
+                }
+                std::ifstream served(countsPath);
+                int audio = counts.mp3 + counts.ogg;
+                std::printf("requests over the share in one cold run of disclist, per audio "
+                            "file (%d), by kind and thread (main: the plug-ins'):\n",
+                            audio);
+                std::string kind, thread;
+                unsigned long number;
+                while (served >> kind >> thread >> number)
+                    std::printf("  %-12s %-4s %6.2f\n", kind.c_str(), thread.c_str(),
+                                double(number) / std::max(1, audio));
+            }
         }
+    }
+    if (only.empty() || only == "disc") {
+        if (!canDrop)
+            std::printf("disc runs skipped: cannot drop the page cache (needs root)\n");
+        else
+            failed |= !runDisc(tree, settings, scratch, runs);
     }
     fs::remove_all(scratch);
     if (failed) return 1;

@@ -5,6 +5,10 @@
 // asked for parallel directory operations, so that lookups in one directory wait side by side
 // instead of one after another. The kernel keeps what it read of a file across opens (the
 // files do not change under a benchmark), as a network file system keeps its cache.
+//
+// latency_fs SOURCE MOUNTPOINT MILLISECONDS COUNTS also counts the requests that the kernel
+// sends, by kind and by whether the calling thread is its process's main thread, and writes
+// them to the file COUNTS when unmounted: "KIND main|pool COUNT" a line.
 #define FUSE_USE_VERSION 312
 #include <fuse.h>
 #include <fuse_lowlevel.h>
@@ -17,7 +21,11 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <fstream>
+#include <map>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
@@ -59,16 +67,28 @@ int readLink(const char *path, char *buffer, size_t size) {
     return 0;
 }
 
-int readDirectory(const char *path, void *buffer, fuse_fill_dir_t fill, off_t, fuse_file_info *,
-                  fuse_readdir_flags) {
+// A share's listing carries every entry's attributes (an SMB directory query returns type, size
+// and times; NFS has READDIRPLUS), and a network client keeps them for its next stat: when the
+// kernel asks for them (readdirplus), each entry comes with its whole status, in the listing's
+// one round trip.
+// Entries are given with their offsets (telldir's), which libfuse needs to pass the whole
+// status on.
+int readDirectory(const char *path, void *buffer, fuse_fill_dir_t fill, off_t offset,
+                  fuse_file_info *, fuse_readdir_flags flags) {
     roundTrip();
     DIR *directory = opendir(real(path).c_str());
     if (!directory) return -errno;
+    if (offset != 0) seekdir(directory, long(offset));
+    bool plus = flags & FUSE_READDIR_PLUS;
     while (const dirent *entry = readdir(directory)) {
         struct stat status = {};
         status.st_ino = entry->d_ino;
         status.st_mode = mode_t(entry->d_type) << 12;
-        if (fill(buffer, entry->d_name, &status, 0, fuse_fill_dir_flags(0))) break;
+        bool whole =
+            plus && fstatat(dirfd(directory), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0;
+        if (fill(buffer, entry->d_name, &status, off_t(telldir(directory)),
+                 whole ? FUSE_FILL_DIR_PLUS : fuse_fill_dir_flags(0)))
+            break;
     }
     closedir(directory);
     return 0;
@@ -101,12 +121,60 @@ int releaseFile(const char *, fuse_file_info *file) {
 // and the flag (bit 18 of fuse_init_out's flags, at byte 12 after the 16-byte header) added.
 uint64_t initUnique = UINT64_MAX;
 
+std::string countsPath; // empty: nothing counted
+std::mutex countsMutex;
+std::map<std::pair<uint32_t, bool>, uint64_t> counts; // by kind and main thread
+std::unordered_map<uint32_t, bool> mainThreads;       // by thread id
+std::unordered_map<uint32_t, std::string> kindNames = {{FUSE_LOOKUP, "lookup"},
+                                                       {FUSE_FORGET, "forget"},
+                                                       {FUSE_GETATTR, "getattr"},
+                                                       {FUSE_READLINK, "readlink"},
+                                                       {FUSE_OPEN, "open"},
+                                                       {FUSE_READ, "read"},
+                                                       {FUSE_STATFS, "statfs"},
+                                                       {FUSE_RELEASE, "release"},
+                                                       {FUSE_GETXATTR, "getxattr"},
+                                                       {FUSE_FLUSH, "flush"},
+                                                       {FUSE_INIT, "init"},
+                                                       {FUSE_OPENDIR, "opendir"},
+                                                       {FUSE_READDIR, "readdir"},
+                                                       {FUSE_RELEASEDIR, "releasedir"},
+                                                       {FUSE_ACCESS, "access"},
+                                                       {FUSE_BATCH_FORGET, "batch_forget"},
+                                                       {FUSE_READDIRPLUS, "readdirplus"}};
+
+// Whether thread is its process's main thread (its id is the process's): /proc's Tgid.
+bool isMainThread(uint32_t thread) {
+    std::ifstream status("/proc/" + std::to_string(thread) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.compare(0, 5, "Tgid:") == 0) return std::stoul(line.substr(5)) == thread;
+    return false;
+}
+
+void count(const fuse_in_header &header) {
+    std::lock_guard<std::mutex> lock(countsMutex);
+    auto known = mainThreads.find(header.pid);
+    if (known == mainThreads.end())
+        known = mainThreads.emplace(header.pid, isMainThread(header.pid)).first;
+    ++counts[{header.opcode, known->second}];
+}
+
+void writeCounts() {
+    std::ofstream out(countsPath);
+    for (const auto &[key, number] : counts) {
+        auto name = kindNames.find(key.first);
+        out << (name != kindNames.end() ? name->second : std::to_string(key.first)) << ' '
+            << (key.second ? "main" : "pool") << ' ' << number << '\n';
+    }
+}
+
 ssize_t readRequest(int device, void *buffer, size_t length, void *) {
     ssize_t got = read(device, buffer, length);
     if (got >= ssize_t(sizeof(fuse_in_header))) {
         fuse_in_header header;
         std::memcpy(&header, buffer, sizeof header);
         if (header.opcode == FUSE_INIT) initUnique = header.unique;
+        if (!countsPath.empty() && header.pid != 0) count(header);
     }
     return got;
 }
@@ -129,8 +197,8 @@ ssize_t writeReply(int device, iovec *parts, int count, void *) {
 } // namespace
 
 int main(int argc, char **argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: latency_fs SOURCE MOUNTPOINT MILLISECONDS\n");
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: latency_fs SOURCE MOUNTPOINT MILLISECONDS [COUNTS]\n");
         return 2;
     }
     char *resolved = realpath(argv[1], nullptr);
@@ -141,6 +209,7 @@ int main(int argc, char **argv) {
     source = resolved;
     std::free(resolved);
     latencyNanoseconds = long(std::atof(argv[3]) * 1e6);
+    if (argc == 5) countsPath = argv[4];
 
     fuse_operations operations = {};
     operations.init = start;
@@ -183,6 +252,7 @@ int main(int argc, char **argv) {
     fuse_loop_cfg_set_max_threads(loop, 64);
     int result = fuse_loop_mt(system, loop);
     fuse_loop_cfg_destroy(loop);
+    if (!countsPath.empty()) writeCounts();
     fuse_remove_signal_handlers(session);
     fuse_destroy(system);
     fuse_opt_free_args(&arguments);

@@ -136,7 +136,7 @@ int main(int argc, char **argv) {
                                                  ReadAheadLimits{plugins.empty() ? 0u : threads});
     std::vector<PluginPass> passes;
     if (!runPluginPasses(plugins, tree, options.directory, options.assignments, progress, &passes,
-                         &error))
+                         &error, [&] { readAhead->passStarts(); }))
         return stop(error);
     unloadAll(plugins);
     readAhead.reset();

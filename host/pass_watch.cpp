@@ -17,16 +17,25 @@ struct PassWatch::State {
     int stopPipe[2] = {-1, -1};
     std::mutex mutex;
     std::unordered_map<int, size_t> directories; // by watch descriptor
+    std::mutex reporting; // held while events are read and reported, so that they keep order
     std::thread thread;
 
     void run() {
-        alignas(inotify_event) char buffer[64 * (sizeof(inotify_event) + NAME_MAX + 1)];
         pollfd waits[2] = {{notify, POLLIN, 0}, {stopPipe[0], POLLIN, 0}};
         for (;;) {
             if (poll(waits, 2, -1) < 0) continue;
             if (waits[1].revents) return;
+            std::lock_guard<std::mutex> lock(reporting);
+            reportQueued();
+        }
+    }
+
+    // Reports every event queued now (the descriptor does not block).
+    void reportQueued() {
+        alignas(inotify_event) char buffer[64 * (sizeof(inotify_event) + NAME_MAX + 1)];
+        for (;;) {
             ssize_t length = read(notify, buffer, sizeof buffer);
-            if (length <= 0) continue;
+            if (length <= 0) return;
             for (ssize_t at = 0; at < length;) {
                 const inotify_event *event = reinterpret_cast<const inotify_event *>(buffer + at);
                 at += ssize_t(sizeof(inotify_event) + event->len);
@@ -49,7 +58,7 @@ PassWatch::PassWatch(std::unique_ptr<State> state) : state(std::move(state)) {}
 std::unique_ptr<PassWatch> PassWatch::start(Reported reported) {
     auto state = std::make_unique<State>();
     state->reported = std::move(reported);
-    state->notify = inotify_init1(IN_CLOEXEC);
+    state->notify = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
     if (state->notify < 0) return nullptr;
     if (pipe2(state->stopPipe, O_CLOEXEC) != 0) {
         close(state->notify);
@@ -71,6 +80,11 @@ PassWatch::~PassWatch() {
     close(state->stopPipe[1]);
 }
 
+void PassWatch::reportQueued() {
+    std::lock_guard<std::mutex> lock(state->reporting);
+    state->reportQueued();
+}
+
 bool PassWatch::watch(size_t directory, const std::string &path) {
     // IN_ONLYDIR: a directory replaced by a file since the scan is not watched.
     int descriptor = inotify_add_watch(state->notify, path.c_str(), IN_ACCESS | IN_ONLYDIR);
@@ -89,6 +103,8 @@ std::unique_ptr<PassWatch> PassWatch::start(Reported) {
 }
 
 PassWatch::~PassWatch() = default;
+
+void PassWatch::reportQueued() {}
 
 bool PassWatch::watch(size_t, const std::string &) {
     return false;

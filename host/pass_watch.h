@@ -11,13 +11,17 @@
 
 class PassWatch {
   public:
-    // reported(directory, name) is called on the watch's own thread for each read of the file
-    // name in the directory that watch(directory, ...) named.
+    // reported(directory, name) is called on the watch's own thread (or in reportQueued) for
+    // each read of the file name in the directory that watch(directory, ...) named.
     using Reported = std::function<void(size_t directory, const std::string &name)>;
 
     // Null where the platform or the system's limits allow no watch.
     static std::unique_ptr<PassWatch> start(Reported reported);
     ~PassWatch();
+
+    // Reports, before it returns, every read made before it was called: a read queues its
+    // event before it returns.
+    void reportQueued();
 
     // Watches the directory at path (in the host's text) from now on, as number directory.
     // False when it cannot be watched (gone, or the system's limit on watches reached).

@@ -6,7 +6,8 @@
 
 bool runPluginPasses(std::vector<Plugin> &plugins, ScannedTree &tree, const std::string &directory,
                      const std::vector<SettingAssignment> &assignments, Progress &progress,
-                     std::vector<PluginPass> *passes, std::string *error) {
+                     std::vector<PluginPass> *passes, std::string *error,
+                     const std::function<void()> &passStarts) {
     passes->clear();
     ScannedTree onDisk; // the names on disk, for a plug-in that another's renaming left idle
     if (plugins.size() > 1) copyTree(tree, &onDisk);
@@ -15,6 +16,7 @@ bool runPluginPasses(std::vector<Plugin> &plugins, ScannedTree &tree, const std:
         Plugin &plugin = plugins[i];
         progress.runningPlugin(plugin.name, i + 1, plugins.size());
         std::string warning;
+        if (passStarts) passStarts();
         bool watched = startRegistryWatch(plugin.module);
         bool ran = runPlugin(plugin, tree.root(), directory, error, &warning);
         std::vector<ValueUse> uses = stopRegistryWatch();
@@ -37,6 +39,7 @@ bool runPluginPasses(std::vector<Plugin> &plugins, ScannedTree &tree, const std:
         copyTree(onDisk, &trial);
         progress.runningPlugin(plugins[i].name, i + 1, plugins.size());
         std::string warning; // said on the pass that counts
+        if (passStarts) passStarts();
         if (!runPlugin(plugins[i], trial.root(), directory, error, &warning)) return false;
         (*passes)[i].lostToOrder =
             compareTrees(onDiskPrints, fingerprintTree(trial.root())).anything;

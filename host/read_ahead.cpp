@@ -29,7 +29,7 @@ struct Target {
 
 // The bytes that reading ahead brings in for a file of size bytes, before its head is known.
 uint64_t plannedBytes(uint64_t size) {
-    return std::min<uint64_t>(size, 2 * readAheadWindow);
+    return std::min<uint64_t>(size, readAheadHead + readAheadWindow);
 }
 
 // Where a leading ID3v2 tag ends (its 10-byte header, its syncsafe size, a footer when its flag
@@ -42,6 +42,22 @@ uint64_t id3v2End(const unsigned char *head, size_t length) {
         size = size << 7 | head[i];
     }
     return 10 + size + ((head[5] & 0x10) ? 10 : 0);
+}
+
+// Without a pace the pool reads ahead at most a quarter of the memory that is free when it
+// starts (never less than the paced bound): what it reads then cannot push out of the cache
+// what it read before, however far behind the plug-ins are. Beyond that it reads no more.
+uint64_t unpacedBudget(uint64_t pacedBytes) {
+    uint64_t available = 0;
+#if defined(_WIN32)
+    MEMORYSTATUSEX memory{};
+    memory.dwLength = sizeof memory;
+    if (GlobalMemoryStatusEx(&memory)) available = memory.ullAvailPhys;
+#else
+    long pages = sysconf(_SC_AVPHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
+    if (pages > 0 && pageSize > 0) available = uint64_t(pages) * uint64_t(pageSize);
+#endif
+    return std::max<uint64_t>(available / 4, pacedBytes);
 }
 
 char separator() {
@@ -63,13 +79,16 @@ struct ReadAhead::State {
     std::vector<char> coverage; // by directory: whether the pass watch covers it yet
     std::unordered_map<std::string, size_t> byName; // directory number, '/', name: target
     std::vector<uint32_t> ownReads; // by target: the pool's reads not yet reported back
+    std::vector<char> readAlready;  // by target: read ahead in an earlier pass
 
     std::mutex mutex;
     std::condition_variable wake;
     size_t next = 0;   // the next target to take
     size_t passed = 0; // targets before this one the pass has reached
     bool stopping = false;
+    bool passStarted = false;         // the first pass has begun
     std::unique_ptr<PassWatch> watch; // null: no pace, the pool runs through the list
+    uint64_t unpacedBytes = 0;        // without a pace, the bytes it reads ahead at most
     std::vector<std::thread> threads;
 
     void collect(const FileList *root, const std::string &directory);
@@ -77,6 +96,7 @@ struct ReadAhead::State {
     bool mayTake(size_t index) const;
     void work();
     void readAheadFile(size_t index);
+    void lookUp(size_t index);
 };
 
 void ReadAhead::State::collect(const FileList *root, const std::string &rootPath) {
@@ -116,6 +136,7 @@ void ReadAhead::State::collect(const FileList *root, const std::string &rootPath
         }
     }
     ownReads.assign(targets.size(), 0);
+    readAlready.assign(targets.size(), 0);
     coverage.assign(directories.size(), unwatched);
 }
 
@@ -135,20 +156,25 @@ void ReadAhead::State::passReached(size_t directory, const std::string &name) {
 }
 
 bool ReadAhead::State::mayTake(size_t index) const {
-    if (!watch || index <= passed) return true;
+    if (!watch) return before[index + 1] <= unpacedBytes;
+    if (index <= passed) return true;
     return index - passed < limits.files && before[index + 1] - before[passed] <= limits.bytes;
 }
 
 void ReadAhead::State::work() {
     for (;;) {
         size_t index;
+        bool again;
         {
             std::unique_lock<std::mutex> lock(mutex);
             // Files that the pass has gone by are of no use any more.
             next = std::max(next, passed);
-            wake.wait(lock, [&] { return stopping || next >= targets.size() || mayTake(next); });
-            if (stopping || next >= targets.size()) return;
+            // At the end of the list the pool waits for the next pass, or for its end.
+            wake.wait(lock, [&] { return stopping || (next < targets.size() && mayTake(next)); });
+            if (stopping) return;
             index = next++;
+            again = readAlready[index];
+            readAlready[index] = 1;
             // The directory is watched before any of its files is read ahead, and under the
             // lock: a read of the pool's that the watch reported before the pool counted it
             // would be taken for the pass's and move the pool's bound on.
@@ -157,7 +183,10 @@ void ReadAhead::State::work() {
                 coverage[directory] =
                     watch->watch(directory, directories[directory]) ? watched : unwatchable;
         }
-        readAheadFile(index);
+        if (again)
+            lookUp(index);
+        else
+            readAheadFile(index);
     }
 }
 
@@ -184,16 +213,23 @@ void ReadAhead::State::readAheadFile(size_t index) {
     }
     ssize_t got = pread(descriptor, head, sizeof head, 0);
     size_t headLength = got > 0 ? size_t(got) : 0;
-    readahead(descriptor, 0, size_t(std::min<uint64_t>(size, readAheadWindow)));
+    readahead(descriptor, 0, size_t(std::min<uint64_t>(size, readAheadHead)));
     uint64_t audio = id3v2End(head, headLength);
-    if (audio > readAheadWindow && audio < size)
+    if (audio + readAheadWindow > readAheadHead && audio < size)
         readahead(descriptor, off_t(audio),
                   size_t(std::min<uint64_t>(size - audio, readAheadWindow)));
-    if (size > readAheadWindow) {
-        uint64_t tail = std::max<uint64_t>(readAheadWindow, size - readAheadWindow);
+    if (size > readAheadHead) {
+        uint64_t tail = std::max<uint64_t>(readAheadHead, size - readAheadWindow);
         readahead(descriptor, off_t(tail), size_t(size - tail));
     }
     close(descriptor);
+}
+
+// The name looked up again: where the system's cache of it has expired since the file was read
+// ahead, the round trip is made here instead of on the plug-in's thread.
+void ReadAhead::State::lookUp(size_t index) {
+    struct stat status;
+    lstat(targets[index].path.c_str(), &status);
 }
 #else
 // Read through the system cache: the file's head, the start of the audio after a leading ID3v2
@@ -224,10 +260,14 @@ void ReadAhead::State::readAheadFile(size_t index) {
     };
     size_t headLength = readAt(0);
     uint64_t audio = id3v2End(window.data(), headLength);
-    if (audio > readAheadWindow && audio < size) readAt(audio);
-    if (size > readAheadWindow) readAt(std::max<uint64_t>(readAheadWindow, size - readAheadWindow));
+    if (size > readAheadWindow) readAt(readAheadWindow);
+    if (audio + readAheadWindow > readAheadHead && audio < size) readAt(audio);
+    if (size > readAheadHead) readAt(std::max<uint64_t>(readAheadHead, size - readAheadWindow));
     CloseHandle(file);
 }
+
+// Without a pace (no watch of the pass) a later pass is not followed; nothing to do here.
+void ReadAhead::State::lookUp(size_t) {}
 #endif
 
 ReadAhead::ReadAhead(const FileList *root, const std::string &directory,
@@ -240,6 +280,7 @@ ReadAhead::ReadAhead(const FileList *root, const std::string &directory,
     if (s.targets.empty()) return;
     s.watch = PassWatch::start(
         [&s](size_t directory, const std::string &name) { s.passReached(directory, name); });
+    if (!s.watch) s.unpacedBytes = unpacedBudget(limits.bytes);
     unsigned threads = unsigned(std::min<size_t>(limits.threads, s.targets.size()));
     for (unsigned i = 0; i < threads; ++i) s.threads.emplace_back([&s] { s.work(); });
 }
@@ -253,6 +294,25 @@ ReadAhead::~ReadAhead() {
     for (auto &thread : state->threads) thread.join();
     // The watch's thread reports into the state: it stops before the state goes.
     state->watch.reset();
+}
+
+void ReadAhead::passStarts() {
+    State &s = *state;
+    if (s.threads.empty()) return;
+    // The last pass's reads are counted before the pace goes back to the start, or a late
+    // report of one would take the pool to the end of the list.
+    if (s.watch) s.watch->reportQueued();
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        bool first = !s.passStarted;
+        s.passStarted = true;
+        // Without a watch nothing paces a later pass: the pool's one run through the list
+        // stands.
+        if (first || !s.watch) return;
+        s.passed = 0;
+        s.next = 0;
+    }
+    s.wake.notify_all();
 }
 
 unsigned defaultReadAheadThreads(const std::string &directory) {

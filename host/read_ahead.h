@@ -13,10 +13,11 @@
 #include <memory>
 #include <string>
 
-// What the renamers read of a file, from the readers' 16 KiB windows: the first window, the
-// last one (ID3v1 and the Ogg tail search), and one at the end of a leading ID3v2 tag, where
-// the MPEG frames start.
-enum : uint64_t { readAheadWindow = 16384 };
+// What the renamers read of a file, from the readers' 16 KiB windows: the head, the last window
+// (ID3v1 and the Ogg tail search), and one at the end of a leading ID3v2 tag, where the MPEG
+// frames start. The head is two windows: the Ogg reader's second window starts after its first
+// read of a page (564 bytes), so that its header packets end past the first 16 KiB.
+enum : uint64_t { readAheadWindow = 16384, readAheadHead = 2 * readAheadWindow };
 
 struct ReadAheadLimits {
     unsigned threads = 0;      // 0: no read-ahead
@@ -24,9 +25,9 @@ struct ReadAheadLimits {
     uint64_t bytes = 8u << 20; // and bytes
 };
 
-// The pool's size when --read-ahead is not given, for the tree at directory: one thread where
-// the tree lies on a single-head medium (a spinning disk or an optical disc), whose head would
-// only be moved about by more, else a few.
+// The pool's size when --read-ahead is not given, for the tree at directory: one thread on an
+// optical disc or a disc image (isSingleHeadMedium), where more were measured to gain nothing
+// or to slow the run, else eight.
 unsigned defaultReadAheadThreads(const std::string &directory);
 
 class ReadAhead {
@@ -38,6 +39,12 @@ class ReadAhead {
     ReadAhead(const FileList *root, const std::string &directory, const ReadAheadLimits &limits);
     // Stops the pool; reads under way end first.
     ~ReadAhead();
+
+    // A plug-in's pass over the listing begins: the pool goes back to the first file and works
+    // ahead of this pass as it did of the last. A file that it has read ahead already is only
+    // looked up again, shortly before the plug-in opens it, so that on a share whose cached
+    // names expire within a second or so the plug-in finds its name still cached.
+    void passStarts();
 
     ReadAhead(const ReadAhead &) = delete;
     ReadAhead &operator=(const ReadAhead &) = delete;

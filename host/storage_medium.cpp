@@ -6,6 +6,7 @@
 #include <windows.h>
 #else
 #include <fstream>
+#include <sstream>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/sysmacros.h>
@@ -18,18 +19,21 @@ namespace {
 constexpr long iso9660Magic = 0x9660;
 constexpr long udfMagic = 0x15013346;
 
-// The block device's queue/rotational: 1 for a spinning disk. A partition has no queue of its
-// own; its disk's is one directory up. Anything else (no block device: tmpfs, a network file
-// system, FUSE) has no head to move.
-bool isRotational(dev_t device) {
-    std::string base =
-        "/sys/dev/block/" + std::to_string(major(device)) + ":" + std::to_string(minor(device));
-    for (const char *queue : {"/queue/rotational", "/../queue/rotational"}) {
-        std::ifstream flag(base + queue);
-        int rotational = 0;
-        if (flag >> rotational) return rotational == 1;
+// The type of the mount that holds device, from /proc/self/mountinfo: each line is "ID PARENT
+// MAJOR:MINOR ROOT POINT OPTIONS [TAGS...] - TYPE SOURCE ...". Empty when it is not there.
+std::string mountType(dev_t device) {
+    std::ifstream mounts("/proc/self/mountinfo");
+    const std::string wanted = std::to_string(major(device)) + ":" + std::to_string(minor(device));
+    for (std::string line; std::getline(mounts, line);) {
+        std::istringstream fields(line);
+        std::string id, parent, numbers, field;
+        if (!(fields >> id >> parent >> numbers) || numbers != wanted) continue;
+        while (fields >> field && field != "-") {
+        }
+        std::string type;
+        if (fields >> type) return type;
     }
-    return false;
+    return {};
 }
 
 } // namespace
@@ -39,8 +43,10 @@ bool isSingleHeadMedium(const std::string &directory) {
     if (statfs(directory.c_str(), &system) == 0 &&
         (long(system.f_type) == iso9660Magic || long(system.f_type) == udfMagic))
         return true;
+    // A FUSE view of a disc image answers every request from one image file, one request after
+    // another: reads ahead only queue before the plug-ins' own.
     struct stat status;
-    return stat(directory.c_str(), &status) == 0 && isRotational(status.st_dev);
+    return stat(directory.c_str(), &status) == 0 && mountType(status.st_dev) == "fuse.fuseiso";
 }
 #else
 bool isSingleHeadMedium(const std::string &directory) {
