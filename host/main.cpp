@@ -135,8 +135,9 @@ int main(int argc, char **argv) {
     auto readAhead = std::make_unique<ReadAhead>(tree.root(), options.directory,
                                                  ReadAheadLimits{plugins.empty() ? 0u : threads});
     std::vector<PluginPass> passes;
-    if (!runPluginPasses(plugins, tree, options.directory, options.assignments, progress, &passes,
-                         &error, [&] { readAhead->passStarts(); }))
+    if (!runPluginPasses(
+            plugins, tree, options.directory, options.assignments, progress, &passes, &error,
+            [&](HMODULE module) { readAhead->passStarts(module); }, [&] { readAhead->passEnds(); }))
         return stop(error);
     unloadAll(plugins);
     readAhead.reset();

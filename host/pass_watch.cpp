@@ -1,6 +1,12 @@
 #include "pass_watch.h"
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+#include "import_patch.h"
+
+#include <atomic>
+#include <mutex>
+#include <unordered_map>
+#else
 #include <climits>
 #include <fcntl.h>
 #include <mutex>
@@ -85,6 +91,13 @@ void PassWatch::reportQueued() {
     state->reportQueued();
 }
 
+// Every read is reported, whichever module makes it.
+bool PassWatch::passStarts(HMODULE) {
+    return true;
+}
+
+void PassWatch::passEnds() {}
+
 bool PassWatch::watch(size_t directory, const std::string &path) {
     // IN_ONLYDIR: a directory replaced by a file since the scan is not watched.
     int descriptor = inotify_add_watch(state->notify, path.c_str(), IN_ACCESS | IN_ONLYDIR);
@@ -94,19 +107,104 @@ bool PassWatch::watch(size_t directory, const std::string &path) {
     return true;
 }
 #else
-struct PassWatch::State {};
+namespace {
+
+// A directory's path as the host and the plug-ins may spell it: either separator, doubled or
+// not, with a trailing one or none.
+std::string directoryKey(const char *path, size_t length) {
+    std::string key;
+    key.reserve(length);
+    for (size_t i = 0; i < length; ++i) {
+        char c = path[i] == '/' ? '\\' : path[i];
+        if (c == '\\' && !key.empty() && key.back() == '\\') continue;
+        key += c;
+    }
+    while (!key.empty() && key.back() == '\\') key.pop_back();
+    return key;
+}
+
+} // namespace
+
+struct PassWatch::State {
+    Reported reported;
+    std::mutex mutex; // the pool adds directories while the plug-in opens files
+    std::unordered_map<std::string, size_t> directories; // by directoryKey
+    ImportPatch patch;
+
+    void opened(const char *path) {
+        if (!path) return;
+        const char *slash = nullptr;
+        for (const char *at = path; *at; ++at)
+            if (*at == '\\' || *at == '/') slash = at;
+        if (!slash || slash[1] == '\0') return;
+        std::string key = directoryKey(path, size_t(slash - path));
+        size_t directory;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            auto found = directories.find(key);
+            if (found == directories.end()) return;
+            directory = found->second;
+        }
+        // Outside the lock: the pool calls watch() under its own.
+        reported(directory, slash + 1);
+    }
+};
+
+namespace {
+
+typedef HANDLE(WINAPI *CreateFileAProc)(LPCSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD, DWORD,
+                                        HANDLE);
+CreateFileAProc realCreateFileA = nullptr;
+// The watch whose plug-in runs now, set and cleared on the plug-in's thread around its pass.
+std::atomic<PassWatch::State *> following{nullptr};
+
+HANDLE WINAPI watchedCreateFileA(LPCSTR path, DWORD access, DWORD share,
+                                 LPSECURITY_ATTRIBUTES security, DWORD disposition, DWORD flags,
+                                 HANDLE pattern) {
+    HANDLE handle = realCreateFileA(path, access, share, security, disposition, flags, pattern);
+    DWORD error = GetLastError(); // the plug-in's to see, whatever the recording does
+    if (PassWatch::State *state = following.load()) state->opened(path);
+    SetLastError(error);
+    return handle;
+}
+
+} // namespace
 
 PassWatch::PassWatch(std::unique_ptr<State> state) : state(std::move(state)) {}
 
-std::unique_ptr<PassWatch> PassWatch::start(Reported) {
-    return nullptr;
+std::unique_ptr<PassWatch> PassWatch::start(Reported reported) {
+    auto state = std::make_unique<State>();
+    state->reported = std::move(reported);
+    return std::unique_ptr<PassWatch>(new PassWatch(std::move(state)));
 }
 
-PassWatch::~PassWatch() = default;
+PassWatch::~PassWatch() {
+    passEnds();
+}
 
+// Opens are reported as they happen: none waits.
 void PassWatch::reportQueued() {}
 
-bool PassWatch::watch(size_t, const std::string &) {
-    return false;
+bool PassWatch::passStarts(HMODULE module) {
+    passEnds();
+    void *real = nullptr;
+    if (!patchImport(module, "kernel32.dll", "CreateFileA",
+                     reinterpret_cast<void *>(&watchedCreateFileA), &state->patch, &real))
+        return false;
+    realCreateFileA = reinterpret_cast<CreateFileAProc>(real);
+    following.store(state.get());
+    return true;
+}
+
+void PassWatch::passEnds() {
+    restoreImport(&state->patch);
+    following.store(nullptr);
+}
+
+bool PassWatch::watch(size_t directory, const std::string &path) {
+    std::string key = directoryKey(path.data(), path.size());
+    std::lock_guard<std::mutex> lock(state->mutex);
+    state->directories[key] = directory;
+    return true;
 }
 #endif

@@ -7,7 +7,8 @@
 bool runPluginPasses(std::vector<Plugin> &plugins, ScannedTree &tree, const std::string &directory,
                      const std::vector<SettingAssignment> &assignments, Progress &progress,
                      std::vector<PluginPass> *passes, std::string *error,
-                     const std::function<void()> &passStarts) {
+                     const std::function<void(HMODULE)> &passStarts,
+                     const std::function<void()> &passEnds) {
     passes->clear();
     ScannedTree onDisk; // the names on disk, for a plug-in that another's renaming left idle
     if (plugins.size() > 1) copyTree(tree, &onDisk);
@@ -16,10 +17,11 @@ bool runPluginPasses(std::vector<Plugin> &plugins, ScannedTree &tree, const std:
         Plugin &plugin = plugins[i];
         progress.runningPlugin(plugin.name, i + 1, plugins.size());
         std::string warning;
-        if (passStarts) passStarts();
+        if (passStarts) passStarts(plugin.module);
         bool watched = startRegistryWatch(plugin.module);
         bool ran = runPlugin(plugin, tree.root(), directory, error, &warning);
         std::vector<ValueUse> uses = stopRegistryWatch();
+        if (passEnds) passEnds();
         if (!warning.empty()) progress.message("disclist: warning: " + warning);
         if (!ran) return false;
         if (watched)
@@ -39,8 +41,10 @@ bool runPluginPasses(std::vector<Plugin> &plugins, ScannedTree &tree, const std:
         copyTree(onDisk, &trial);
         progress.runningPlugin(plugins[i].name, i + 1, plugins.size());
         std::string warning; // said on the pass that counts
-        if (passStarts) passStarts();
-        if (!runPlugin(plugins[i], trial.root(), directory, error, &warning)) return false;
+        if (passStarts) passStarts(plugins[i].module);
+        bool ran = runPlugin(plugins[i], trial.root(), directory, error, &warning);
+        if (passEnds) passEnds();
+        if (!ran) return false;
         (*passes)[i].lostToOrder =
             compareTrees(onDiskPrints, fingerprintTree(trial.root())).anything;
     }

@@ -88,6 +88,7 @@ struct ReadAhead::State {
     bool stopping = false;
     bool passStarted = false;         // the first pass has begun
     std::unique_ptr<PassWatch> watch; // null: no pace, the pool runs through the list
+    bool paced = false;               // the watch reports this pass's files
     uint64_t unpacedBytes = 0;        // without a pace, the bytes it reads ahead at most
     std::vector<std::thread> threads;
 
@@ -156,7 +157,7 @@ void ReadAhead::State::passReached(size_t directory, const std::string &name) {
 }
 
 bool ReadAhead::State::mayTake(size_t index) const {
-    if (!watch) return before[index + 1] <= unpacedBytes;
+    if (!paced) return before[index + 1] <= unpacedBytes;
     if (index <= passed) return true;
     return index - passed < limits.files && before[index + 1] - before[passed] <= limits.bytes;
 }
@@ -266,8 +267,13 @@ void ReadAhead::State::readAheadFile(size_t index) {
     CloseHandle(file);
 }
 
-// Without a pace (no watch of the pass) a later pass is not followed; nothing to do here.
-void ReadAhead::State::lookUp(size_t) {}
+// The name looked up again: where the system's cache of it has expired since the file was read
+// ahead, the round trip is made here instead of on the plug-in's thread.
+void ReadAhead::State::lookUp(size_t index) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    GetFileAttributesExW(longPathForm(hostPath(targets[index].path)).c_str(), GetFileExInfoStandard,
+                         &data);
+}
 #endif
 
 ReadAhead::ReadAhead(const FileList *root, const std::string &directory,
@@ -280,7 +286,16 @@ ReadAhead::ReadAhead(const FileList *root, const std::string &directory,
     if (s.targets.empty()) return;
     s.watch = PassWatch::start(
         [&s](size_t directory, const std::string &name) { s.passReached(directory, name); });
-    if (!s.watch) s.unpacedBytes = unpacedBudget(limits.bytes);
+    // The first file's directory is watched before the pass can begin: a pool whose threads
+    // start late would otherwise miss the pass's first reads and stay bound to the list's start.
+    if (s.watch) {
+        size_t first = s.targets[0].directory;
+        s.coverage[first] =
+            s.watch->watch(first, s.directories[first]) ? State::watched : State::unwatchable;
+    }
+    s.paced = s.watch != nullptr;
+    // For a pass that the watch cannot see (a plug-in on Windows that imports no CreateFileA).
+    s.unpacedBytes = unpacedBudget(limits.bytes);
     unsigned threads = unsigned(std::min<size_t>(limits.threads, s.targets.size()));
     for (unsigned i = 0; i < threads; ++i) s.threads.emplace_back([&s] { s.work(); });
 }
@@ -296,23 +311,30 @@ ReadAhead::~ReadAhead() {
     state->watch.reset();
 }
 
-void ReadAhead::passStarts() {
+void ReadAhead::passStarts(HMODULE module) {
     State &s = *state;
     if (s.threads.empty()) return;
     // The last pass's reads are counted before the pace goes back to the start, or a late
     // report of one would take the pool to the end of the list.
     if (s.watch) s.watch->reportQueued();
+    bool seen = s.watch && s.watch->passStarts(module);
     {
         std::lock_guard<std::mutex> lock(s.mutex);
         bool first = !s.passStarted;
         s.passStarted = true;
-        // Without a watch nothing paces a later pass: the pool's one run through the list
-        // stands.
-        if (first || !s.watch) return;
-        s.passed = 0;
-        s.next = 0;
+        s.paced = seen;
+        // Without a pace nothing is followed: the pool's one run through the list, up to the
+        // memory bound, stands.
+        if (!first && seen) {
+            s.passed = 0;
+            s.next = 0;
+        }
     }
     s.wake.notify_all();
+}
+
+void ReadAhead::passEnds() {
+    if (state->watch) state->watch->passEnds();
 }
 
 unsigned defaultReadAheadThreads(const std::string &directory) {

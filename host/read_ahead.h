@@ -8,6 +8,8 @@
 
 #include "frame/filefilter.h"
 
+#include <windows.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -40,11 +42,15 @@ class ReadAhead {
     // Stops the pool; reads under way end first.
     ~ReadAhead();
 
-    // A plug-in's pass over the listing begins: the pool goes back to the first file and works
-    // ahead of this pass as it did of the last. A file that it has read ahead already is only
-    // looked up again, shortly before the plug-in opens it, so that on a share whose cached
-    // names expire within a second or so the plug-in finds its name still cached.
-    void passStarts();
+    // The pass of the plug-in in module over the listing begins: the pool goes back to the first
+    // file and works ahead of this pass as it did of the last. A file that it has read ahead
+    // already is only looked up again, shortly before the plug-in opens it, so that on a share
+    // whose cached names expire within a second or so the plug-in finds its name still cached.
+    // A pass that cannot be watched (pass_watch.h) is not followed: the pool goes on through
+    // the list as far as a quarter of the memory that was free when it started.
+    void passStarts(HMODULE module);
+    // The pass has ended; before the module is unloaded.
+    void passEnds();
 
     ReadAhead(const ReadAhead &) = delete;
     ReadAhead &operator=(const ReadAhead &) = delete;

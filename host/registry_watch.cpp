@@ -1,5 +1,7 @@
 #include "registry_watch.h"
 
+#include "import_patch.h"
+
 #include <cstring>
 #include <mutex>
 
@@ -65,62 +67,7 @@ LSTATUS WINAPI watchedSet(HKEY key, LPCSTR valueName, DWORD reserved, DWORD type
     return status;
 }
 
-struct Patched {
-    void **slot = nullptr;
-    void *original = nullptr;
-};
-Patched patchedQuery, patchedSet;
-
-bool writeSlot(void **slot, void *value) {
-    DWORD old = 0;
-    if (!VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &old)) return false;
-    *slot = value;
-    VirtualProtect(slot, sizeof *slot, old, &old);
-    return true;
-}
-
-// The import address table slot through which module calls name of advapi32, or null. The
-// slots are found by name through the import lookup table, as the loader bound them.
-void **importSlot(HMODULE module, const char *name) {
-    BYTE *base = reinterpret_cast<BYTE *>(module);
-    auto *dos = reinterpret_cast<IMAGE_DOS_HEADER *>(base);
-    if (dos->e_magic != IMAGE_DOS_SIGNATURE) return nullptr;
-    auto *headers = reinterpret_cast<IMAGE_NT_HEADERS *>(base + dos->e_lfanew);
-    const IMAGE_DATA_DIRECTORY &directory =
-        headers->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    if (directory.VirtualAddress == 0) return nullptr;
-    for (auto *import =
-             reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR *>(base + directory.VirtualAddress);
-         import->Name != 0; ++import) {
-        if (_stricmp(reinterpret_cast<const char *>(base + import->Name), "advapi32.dll") != 0)
-            continue;
-        if (import->OriginalFirstThunk == 0) continue; // bound by ordinal only: no names
-        auto *names = reinterpret_cast<IMAGE_THUNK_DATA *>(base + import->OriginalFirstThunk);
-        auto *slots = reinterpret_cast<IMAGE_THUNK_DATA *>(base + import->FirstThunk);
-        for (; names->u1.AddressOfData != 0; ++names, ++slots) {
-            if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
-            auto *byName = reinterpret_cast<IMAGE_IMPORT_BY_NAME *>(base + names->u1.AddressOfData);
-            if (std::strcmp(reinterpret_cast<const char *>(byName->Name), name) == 0)
-                return reinterpret_cast<void **>(&slots->u1.Function);
-        }
-    }
-    return nullptr;
-}
-
-bool patch(HMODULE module, const char *name, void *replacement, Patched *patched, void **real) {
-    patched->slot = importSlot(module, name);
-    if (!patched->slot) return false;
-    patched->original = *patched->slot;
-    *real = patched->original;
-    if (writeSlot(patched->slot, replacement)) return true;
-    patched->slot = nullptr;
-    return false;
-}
-
-void unpatch(Patched *patched) {
-    if (patched->slot) writeSlot(patched->slot, patched->original);
-    patched->slot = nullptr;
-}
+ImportPatch patchedQuery, patchedSet;
 #else
 void watcher(HKEY, LPCSTR valueName, BOOL isSet, DWORD buffer, LSTATUS status) {
     record(valueName, isSet != FALSE, buffer, status);
@@ -137,11 +84,11 @@ bool startRegistryWatch(HMODULE module) {
     }
 #if defined(_WIN32)
     void *query = nullptr, *set = nullptr;
-    bool queried = patch(module, "RegQueryValueExA", reinterpret_cast<void *>(&watchedQuery),
-                         &patchedQuery, &query);
+    bool queried = patchImport(module, "advapi32.dll", "RegQueryValueExA",
+                               reinterpret_cast<void *>(&watchedQuery), &patchedQuery, &query);
     if (queried) realQuery = reinterpret_cast<QueryProc>(query);
-    bool setting =
-        patch(module, "RegSetValueExA", reinterpret_cast<void *>(&watchedSet), &patchedSet, &set);
+    bool setting = patchImport(module, "advapi32.dll", "RegSetValueExA",
+                               reinterpret_cast<void *>(&watchedSet), &patchedSet, &set);
     if (setting) realSet = reinterpret_cast<SetProc>(set);
     return queried || setting;
 #else
@@ -153,8 +100,8 @@ bool startRegistryWatch(HMODULE module) {
 
 std::vector<ValueUse> stopRegistryWatch() {
 #if defined(_WIN32)
-    unpatch(&patchedQuery);
-    unpatch(&patchedSet);
+    restoreImport(&patchedQuery);
+    restoreImport(&patchedSet);
 #else
     w32WatchRegistry(nullptr);
 #endif
