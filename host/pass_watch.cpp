@@ -7,6 +7,7 @@
 #include <mutex>
 #include <unordered_map>
 #else
+#include <chrono>
 #include <climits>
 #include <fcntl.h>
 #include <mutex>
@@ -31,8 +32,14 @@ struct PassWatch::State {
         for (;;) {
             if (poll(waits, 2, -1) < 0) continue;
             if (waits[1].revents) return;
-            std::lock_guard<std::mutex> lock(reporting);
-            reportQueued();
+            {
+                std::lock_guard<std::mutex> lock(reporting);
+                reportQueued();
+            }
+            // A plug-in reads a file a few times; woken for every read, this thread would cost
+            // more on a warm cache than the reads. The reads of a millisecond come together:
+            // on a cold storage that is a few files, well inside the pool's lead.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
 
@@ -99,10 +106,12 @@ bool PassWatch::passStarts(HMODULE) {
 void PassWatch::passEnds() {}
 
 bool PassWatch::watch(size_t directory, const std::string &path) {
+    // Under the lock from before the watch is added: an event that comes before the
+    // descriptor is in the map would be dropped.
+    std::lock_guard<std::mutex> lock(state->mutex);
     // IN_ONLYDIR: a directory replaced by a file since the scan is not watched.
     int descriptor = inotify_add_watch(state->notify, path.c_str(), IN_ACCESS | IN_ONLYDIR);
     if (descriptor < 0) return false;
-    std::lock_guard<std::mutex> lock(state->mutex);
     state->directories[descriptor] = directory;
     return true;
 }

@@ -17,10 +17,22 @@
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 #endif
 
 namespace {
+
+enum : size_t {
+    wakeBatch = 16,
+    // A cache that already holds the files makes reading ahead pure cost: after this many files
+    // in a row found there, the pool only probes one file in dormantStride, until a probe finds
+    // one that is not.
+    dormancyRun = 32,
+    dormantStride = 8,
+    // Files probed before the pool starts, spread through the list.
+    warmProbes = 32,
+};
 
 struct Target {
     std::string path; // in the host's text
@@ -80,6 +92,8 @@ struct ReadAhead::State {
     std::unordered_map<std::string, size_t> byName; // directory number, '/', name: target
     std::vector<uint32_t> ownReads; // by target: the pool's reads not yet reported back
     std::vector<char> readAlready;  // by target: read ahead in an earlier pass
+    size_t cachedRun = 0;           // files read ahead in a row that were cached already
+    bool dormant = false;           // cachedRun reached dormancyRun: the pool only probes
 
     std::mutex mutex;
     std::condition_variable wake;
@@ -95,8 +109,12 @@ struct ReadAhead::State {
     void collect(const FileList *root, const std::string &directory);
     void passReached(size_t directory, const std::string &name);
     bool mayTake(size_t index) const;
+    bool worthWaking() const;
     void work();
-    void readAheadFile(size_t index);
+    bool readAheadFile(size_t index);
+    bool allCached() const;
+    void countOwnRead(size_t index, int change);
+    void noteCached(size_t index, bool cached);
     void lookUp(size_t index);
 };
 
@@ -152,8 +170,18 @@ void ReadAhead::State::passReached(size_t directory, const std::string &name) {
     }
     if (found->second + 1 > passed) {
         passed = found->second + 1;
-        wake.notify_all();
+        // Dormant, one thread does the probing.
+        if (worthWaking()) dormant ? wake.notify_one() : wake.notify_all();
     }
+}
+
+// Woken for every file that the pass reaches, the pool's threads would be switched in and out
+// once a file each, which on a warm cache costs more than the plug-ins' reads: they are woken
+// when a batch of files can be taken, or the rest of the list.
+bool ReadAhead::State::worthWaking() const {
+    size_t from = std::max(next, passed);
+    if (from >= targets.size()) return false;
+    return mayTake(std::min(targets.size(), from + wakeBatch) - 1);
 }
 
 bool ReadAhead::State::mayTake(size_t index) const {
@@ -174,7 +202,9 @@ void ReadAhead::State::work() {
             wake.wait(lock, [&] { return stopping || (next < targets.size() && mayTake(next)); });
             if (stopping) return;
             index = next++;
-            again = readAlready[index];
+            if (dormant && index % dormantStride != 0) continue;
+            // Dormant, a file read in an earlier pass is probed again rather than looked up.
+            again = readAlready[index] && !dormant;
             readAlready[index] = 1;
             // The directory is watched before any of its files is read ahead, and under the
             // lock: a read of the pool's that the watch reported before the pool counted it
@@ -187,32 +217,101 @@ void ReadAhead::State::work() {
         if (again)
             lookUp(index);
         else
-            readAheadFile(index);
+            noteCached(index, readAheadFile(index));
     }
 }
 
+void ReadAhead::State::noteCached(size_t index, bool cached) {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!cached) {
+        // The files skipped since the last probe are likely not cached either: back to them.
+        if (dormant) {
+            size_t skippedFrom = index - std::min<size_t>(index, dormantStride - 1);
+            next = std::min(next, std::max(passed, skippedFrom));
+            wake.notify_all();
+        }
+        cachedRun = 0;
+        dormant = false;
+    } else if (++cachedRun >= dormancyRun) {
+        dormant = true;
+    }
+}
+
+// The watch reports the pool's own reads of a file too: each is counted before it is made (and
+// taken back when it read nothing, which raises no report), so that none is taken for the pass's.
+void ReadAhead::State::countOwnRead(size_t index, int change) {
+    if (!watch) return;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (coverage[targets[index].directory] == watched) ownReads[index] += uint32_t(change);
+}
+
 #if !defined(_WIN32)
+namespace {
+
+// Reads length bytes at offset only when the system's cache holds them (a file system that
+// cannot tell says no): the count read, else -1.
+ssize_t readIfCached(int descriptor, void *into, size_t length, uint64_t offset) {
+    iovec vector{into, length};
+    return preadv2(descriptor, &vector, 1, off_t(offset), RWF_NOWAIT);
+}
+
+// Whether the file at path, a regular file, has its first and last byte in the cache.
+bool headAndTailCached(const std::string &path) {
+    int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0) return false;
+    struct stat status;
+    unsigned char byte;
+    bool cached = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
+                  status.st_size > 0 && readIfCached(descriptor, &byte, 1, 0) == 1 &&
+                  readIfCached(descriptor, &byte, 1, uint64_t(status.st_size) - 1) == 1;
+    close(descriptor);
+    return cached;
+}
+
+} // namespace
+
+// A tree read lately (the second run over it, or one just written) is in the cache already, and
+// the pool would only cost: its threads and the watch compete with the plug-ins for the
+// processors. Files spread through the list are probed, in a fraction of a millisecond on a warm
+// tree; on a cold one the first probe fails and costs one open that the pool would make anyway.
+bool ReadAhead::State::allCached() const {
+    size_t probes = std::min<size_t>(targets.size(), warmProbes);
+    for (size_t k = 0; k < probes; ++k)
+        if (!headAndTailCached(targets[k * targets.size() / probes].path)) return false;
+    return true;
+}
+
 // Opened as the plug-ins open it (never waiting for a pipe's writer, never a controlling
 // terminal) and only read when it is a regular file still. The head is read (its ID3v2 header
 // says where the audio starts); the rest is left to the kernel's readahead, which returns
-// without waiting for the bytes.
-void ReadAhead::State::readAheadFile(size_t index) {
+// without waiting for the bytes. True when the head and the last byte were in the cache
+// already, and nothing more was asked for.
+bool ReadAhead::State::readAheadFile(size_t index) {
     int descriptor =
         open(targets[index].path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (descriptor < 0) return;
+    if (descriptor < 0) return false;
     struct stat status;
     if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size <= 0) {
         close(descriptor);
-        return;
+        return false;
     }
     uint64_t size = uint64_t(status.st_size);
     unsigned char head[16];
-    if (watch) {
-        // The watch reports this read too: counted, so that it is not taken for the pass's.
-        std::lock_guard<std::mutex> lock(mutex);
-        if (coverage[targets[index].directory] == watched) ++ownReads[index];
+    countOwnRead(index, 1);
+    ssize_t got = readIfCached(descriptor, head, sizeof head, 0);
+    bool cached = got > 0;
+    if (!cached) got = pread(descriptor, head, sizeof head, 0);
+    if (got <= 0) countOwnRead(index, -1);
+    if (cached && size > sizeof head) {
+        unsigned char last;
+        countOwnRead(index, 1);
+        cached = readIfCached(descriptor, &last, 1, size - 1) == 1;
+        if (!cached) countOwnRead(index, -1);
     }
-    ssize_t got = pread(descriptor, head, sizeof head, 0);
+    if (cached) {
+        close(descriptor);
+        return true;
+    }
     size_t headLength = got > 0 ? size_t(got) : 0;
     readahead(descriptor, 0, size_t(std::min<uint64_t>(size, readAheadHead)));
     uint64_t audio = id3v2End(head, headLength);
@@ -224,6 +323,7 @@ void ReadAhead::State::readAheadFile(size_t index) {
         readahead(descriptor, off_t(tail), size_t(size - tail));
     }
     close(descriptor);
+    return false;
 }
 
 // The name looked up again: where the system's cache of it has expired since the file was read
@@ -235,18 +335,19 @@ void ReadAhead::State::lookUp(size_t index) {
 #else
 // Read through the system cache: the file's head, the start of the audio after a leading ID3v2
 // tag, and its tail. The path is opened in its \\?\ form, which names no device (CON.mp3 is
-// the file), and only a file on a disk is read.
-void ReadAhead::State::readAheadFile(size_t index) {
+// the file), and only a file on a disk is read. Windows cannot say cheaply whether the bytes
+// were cached: never true.
+bool ReadAhead::State::readAheadFile(size_t index) {
     std::filesystem::path path = longPathForm(hostPath(targets[index].path));
     const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
     HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return;
+    if (file == INVALID_HANDLE_VALUE) return false;
     LARGE_INTEGER length;
     if (GetFileType(file) != FILE_TYPE_DISK || !GetFileSizeEx(file, &length) ||
         length.QuadPart <= 0) {
         CloseHandle(file);
-        return;
+        return false;
     }
     uint64_t size = uint64_t(length.QuadPart);
     std::vector<unsigned char> window(readAheadWindow);
@@ -265,6 +366,12 @@ void ReadAhead::State::readAheadFile(size_t index) {
     if (audio + readAheadWindow > readAheadHead && audio < size) readAt(audio);
     if (size > readAheadHead) readAt(std::max<uint64_t>(readAheadHead, size - readAheadWindow));
     CloseHandle(file);
+    return false;
+}
+
+// Windows cannot say cheaply whether a file's bytes are in the cache.
+bool ReadAhead::State::allCached() const {
+    return false;
 }
 
 // The name looked up again: where the system's cache of it has expired since the file was read
@@ -283,7 +390,7 @@ ReadAhead::ReadAhead(const FileList *root, const std::string &directory,
     State &s = *state;
     s.limits = limits;
     s.collect(root, directory);
-    if (s.targets.empty()) return;
+    if (s.targets.empty() || s.allCached()) return;
     s.watch = PassWatch::start(
         [&s](size_t directory, const std::string &name) { s.passReached(directory, name); });
     // The first file's directory is watched before the pass can begin: a pool whose threads

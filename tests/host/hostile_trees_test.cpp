@@ -4,6 +4,7 @@
 // crash, no hang), print the listing and still rename the witnesses.
 #include "host/json_reader.h"
 #include "host/run_disclist.h"
+#include "support/page_cache.h"
 #include "support/scratch_directory.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +118,9 @@ struct HostileTrees : ::testing::Test {
 #if defined(_WIN32)
         return runDisclist(arguments, scratch.path(), prefix);
 #else
+        // Cold where the system lets the files go, as the pool leaves a tree that is cached
+        // whole to the system.
+        dropTreeFromPageCache(tree);
         return runDisclist(arguments, scratch.path(), "timeout -s KILL 300 " + prefix);
 #endif
     }

@@ -4,6 +4,7 @@
 // each file's is set two days back before the run and compared after it. Where the system does
 // not keep access times (noatime, or Windows with their updates off) the test is skipped.
 #include "host/run_disclist.h"
+#include "support/page_cache.h"
 #include "support/scratch_directory.h"
 
 #include <gtest/gtest.h>
@@ -106,6 +107,10 @@ struct ReadAheadBound : ::testing::Test {
     }
 
     DisclistRun run(const std::string &threads) {
+#if !defined(_WIN32)
+        // Cold, as the pool leaves a tree that is cached whole to the system.
+        EXPECT_TRUE(dropFromPageCache(files));
+#endif
         return runDisclist({"--settings", (scratch.path() / "none.reg").string(), "--no-save",
                             "--plugin", "test_staller", "--read-ahead", threads, "--format", "json",
                             tree.string()},

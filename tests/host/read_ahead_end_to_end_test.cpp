@@ -2,6 +2,7 @@
 // opens, whether the bytes that a renamer reads are already in the system's cache. The tree's
 // files are dropped from the cache before each run.
 #include "host/run_disclist.h"
+#include "support/page_cache.h"
 #include "support/scratch_directory.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -43,17 +46,7 @@ struct ReadAheadForPlugins : ::testing::Test {
     }
 
     // Drops the files from the cache: true when the system let every one go.
-    bool dropFromCache() {
-        for (const auto &file : files) {
-            int descriptor = open(file.c_str(), O_RDONLY);
-            if (descriptor < 0) return false;
-            fdatasync(descriptor);
-            int result = posix_fadvise(descriptor, 0, 0, POSIX_FADV_DONTNEED);
-            close(descriptor);
-            if (result != 0) return false;
-        }
-        return true;
-    }
+    bool dropFromCache() { return dropFromPageCache(files); }
 
     // How many of the files have their first page in the cache.
     size_t filesCached() {
@@ -97,6 +90,34 @@ TEST_F(ReadAheadForPlugins, NearlyEveryFileIsCachedWhenThePluginOpensIt) {
     size_t cached = countOf(on.out, "\"cached\"");
     EXPECT_GE(cached, fileCount * 9 / 10) << on.out;
     EXPECT_EQ(off.err, on.err);
+}
+
+// A tree cached in part, as after a run stopped part-way: over the cached files the pool finds
+// nothing to do and only probes now and then, and it reads ahead again where the files are not
+// cached. In name order the walk begins with b/c (f100 to f149): those are cached, the rest not.
+TEST_F(ReadAheadForPlugins, ThePoolReadsAheadAgainWhereTheCachedFilesEnd) {
+    ASSERT_TRUE(dropFromCache());
+    if (filesCached() > fileCount / 10)
+        GTEST_SKIP() << "the files stay cached when dropped (tmpfs?): nothing to see";
+    for (size_t i = 100; i < fileCount; ++i) {
+        std::ifstream file(files[i], std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(bytes.empty());
+    }
+
+    DisclistRun on = run("4");
+    ASSERT_EQ(0, on.status) << on.err;
+    // Each file's line: {"name": "fN", "comment": "cached" or "cold", ...}.
+    size_t seen = 0, coldOnesCached = 0;
+    const std::string key = "{\"name\": \"f";
+    for (size_t at = on.out.find(key); at != std::string::npos; at = on.out.find(key, at + 1)) {
+        size_t number = std::stoul(on.out.substr(at + key.size()));
+        std::string entry = on.out.substr(at, on.out.find('\n', at) - at);
+        ++seen;
+        if (number < 100) coldOnesCached += entry.find("\"cached\"") != std::string::npos;
+    }
+    ASSERT_EQ(fileCount, seen) << on.out;
+    EXPECT_GE(coldOnesCached, 100u * 9 / 10) << on.out;
 }
 
 // The pool keeps close to the pass: while a plug-in reads nothing (test_sleeper only sleeps),
