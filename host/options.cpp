@@ -46,8 +46,8 @@ const char usageText[] =
     "  --quiet                no progress display on a terminal's standard error\n"
     "  --read-ahead N         threads that read the tree's directories and bring the\n"
     "                         files' heads and tails into the system's cache just ahead\n"
-    "                         of the plug-ins (0: none; default 8, or 1 on an optical\n"
-    "                         disc or a disc image)\n";
+    "                         of the plug-ins (0: none; default 8, 32 on a network\n"
+    "                         share, 1 on an optical disc or a disc image)\n";
 
 const char usageTrailerText[] =
     "  --help                 this text\n"

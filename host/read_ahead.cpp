@@ -1,10 +1,12 @@
 #include "read_ahead.h"
 
 #include "host_path.h"
+#include "import_patch.h"
 #include "pass_watch.h"
 #include "storage_medium.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -15,6 +17,7 @@
 #if defined(_WIN32)
 #include <windows.h>
 #else
+#include <cstdarg>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
@@ -95,6 +98,14 @@ struct ReadAhead::State {
     size_t cachedRun = 0;           // files read ahead in a row that were cached already
     bool dormant = false;           // cachedRun reached dormancyRun: the pool only probes
 
+    // Linux: the pool's descriptors of the files it read ahead, kept for the plug-in's open of
+    // them while the plug-in's open is served (handOver).
+    std::vector<int> held;                          // by target; -1: none
+    size_t heldClosedUpTo = 0;                      // those before this target are closed
+    bool handOver = false;                          // this pass's opens are served
+    std::unordered_map<std::string, size_t> byPath; // the targets by path
+    ImportPatch openPatch;
+
     std::mutex mutex;
     std::condition_variable wake;
     size_t next = 0;   // the next target to take
@@ -113,6 +124,11 @@ struct ReadAhead::State {
     void work();
     bool readAheadFile(size_t index);
     bool allCached() const;
+    void release(size_t index, int descriptor);
+    void closePassedBy();
+    int takeHeld(const char *path, int flags);
+    bool serveOpens(HMODULE module);
+    void stopServing();
     void countOwnRead(size_t index, int change);
     void noteCached(size_t index, bool cached);
     void lookUp(size_t index);
@@ -150,12 +166,14 @@ void ReadAhead::State::collect(const FileList *root, const std::string &rootPath
                    std::strcmp(entry.comment, "link") != 0) {
             // Only a regular file has a size; pipes, devices and links are listed with none.
             byName[std::to_string(directory) + '/' + name] = targets.size();
+            byPath[path] = targets.size();
             targets.push_back({path, directory});
             before.push_back(before.back() + plannedBytes(uint64_t(entry.size)));
         }
     }
     ownReads.assign(targets.size(), 0);
     readAlready.assign(targets.size(), 0);
+    held.assign(targets.size(), -1);
     coverage.assign(directories.size(), unwatched);
 }
 
@@ -203,8 +221,9 @@ void ReadAhead::State::work() {
             if (stopping) return;
             index = next++;
             if (dormant && index % dormantStride != 0) continue;
-            // Dormant, a file read in an earlier pass is probed again rather than looked up.
-            again = readAlready[index] && !dormant;
+            // Dormant, a file read in an earlier pass is probed again rather than looked up;
+            // opened again when this pass's opens are served.
+            again = readAlready[index] && !dormant && !handOver;
             readAlready[index] = 1;
             // The directory is watched before any of its files is read ahead, and under the
             // lock: a read of the pool's that the watch reported before the pool counted it
@@ -218,6 +237,7 @@ void ReadAhead::State::work() {
             lookUp(index);
         else
             noteCached(index, readAheadFile(index));
+        closePassedBy();
     }
 }
 
@@ -248,6 +268,10 @@ void ReadAhead::State::countOwnRead(size_t index, int change) {
 #if !defined(_WIN32)
 namespace {
 
+// As the renamers open a file (frame/open_file.cpp): never waiting for a pipe's writer, never
+// taking on a controlling terminal. An open of the plug-in's with other flags is not served.
+const int readFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
 // Reads length bytes at offset only when the system's cache holds them (a file system that
 // cannot tell says no): the count read, else -1.
 ssize_t readIfCached(int descriptor, void *into, size_t length, uint64_t offset) {
@@ -257,7 +281,7 @@ ssize_t readIfCached(int descriptor, void *into, size_t length, uint64_t offset)
 
 // Whether the file at path, a regular file, has its first and last byte in the cache.
 bool headAndTailCached(const std::string &path) {
-    int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    int descriptor = open(path.c_str(), readFlags);
     if (descriptor < 0) return false;
     struct stat status;
     unsigned char byte;
@@ -287,8 +311,7 @@ bool ReadAhead::State::allCached() const {
 // without waiting for the bytes. True when the head and the last byte were in the cache
 // already, and nothing more was asked for.
 bool ReadAhead::State::readAheadFile(size_t index) {
-    int descriptor =
-        open(targets[index].path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    int descriptor = open(targets[index].path.c_str(), readFlags);
     if (descriptor < 0) return false;
     struct stat status;
     if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size <= 0) {
@@ -309,7 +332,7 @@ bool ReadAhead::State::readAheadFile(size_t index) {
         if (!cached) countOwnRead(index, -1);
     }
     if (cached) {
-        close(descriptor);
+        release(index, descriptor);
         return true;
     }
     size_t headLength = got > 0 ? size_t(got) : 0;
@@ -322,7 +345,7 @@ bool ReadAhead::State::readAheadFile(size_t index) {
         uint64_t tail = std::max<uint64_t>(readAheadHead, size - readAheadWindow);
         readahead(descriptor, off_t(tail), size_t(size - tail));
     }
-    close(descriptor);
+    release(index, descriptor);
     return false;
 }
 
@@ -332,6 +355,121 @@ void ReadAhead::State::lookUp(size_t index) {
     struct stat status;
     lstat(targets[index].path.c_str(), &status);
 }
+
+// Serving the plug-in's opens. On a share every open is a round trip, and the plug-ins open their
+// files one after another on the main thread: that round trip is most of what is left of a run
+// once the reads come from the cache. The pool's descriptor of a file it read ahead is kept, and
+// the plug-in's open of the file (its module's slot for open() points here for its pass) is
+// answered with it, after a stat of the path (from the cache of names and attributes, the round
+// trip made already by the pool) shows the same file, unchanged since: a file replaced, removed
+// or written to since is opened anew. The pool reads with pread and readahead only, so the
+// descriptor is at offset 0 as a new one would be, and its flags are those the plug-in asks for.
+namespace {
+
+typedef int (*OpenProc)(const char *, int, ...);
+OpenProc realOpen = nullptr;
+std::atomic<ReadAhead::State *> serving{nullptr};
+
+int servedOpen(const char *path, int flags, ...) {
+    mode_t mode = 0;
+    if ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE) {
+        va_list arguments;
+        va_start(arguments, flags);
+        mode = mode_t(va_arg(arguments, unsigned));
+        va_end(arguments);
+    }
+    if (ReadAhead::State *state = serving.load()) {
+        int descriptor = state->takeHeld(path, flags);
+        if (descriptor >= 0) return descriptor;
+    }
+    return realOpen(path, flags, mode);
+}
+
+bool sameFile(const struct stat &a, const struct stat &b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+} // namespace
+
+int ReadAhead::State::takeHeld(const char *path, int flags) {
+    if (flags != readFlags || !path) return -1;
+    auto found = byPath.find(path);
+    if (found == byPath.end()) return -1;
+    size_t index = found->second;
+    int descriptor;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        descriptor = held[index];
+        held[index] = -1;
+        // The open tells where the pass is, as a reported read does.
+        if (index + 1 > passed) {
+            passed = index + 1;
+            if (worthWaking()) dormant ? wake.notify_one() : wake.notify_all();
+        }
+    }
+    if (descriptor < 0) return -1;
+    struct stat now, then;
+    if (stat(path, &now) != 0 || fstat(descriptor, &then) != 0 || !sameFile(now, then)) {
+        close(descriptor);
+        return -1;
+    }
+    return descriptor;
+}
+
+// Kept for the plug-in while its opens are served and it has not gone by the file; else closed.
+void ReadAhead::State::release(size_t index, int descriptor) {
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (handOver && index >= passed && held[index] < 0) {
+            held[index] = descriptor;
+            return;
+        }
+    }
+    close(descriptor);
+}
+
+// The descriptors of the files the pass went by without opening them (a picture, a note).
+void ReadAhead::State::closePassedBy() {
+    std::vector<int> closing;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        for (; heldClosedUpTo < std::min(passed, targets.size()); ++heldClosedUpTo)
+            if (held[heldClosedUpTo] >= 0) {
+                closing.push_back(held[heldClosedUpTo]);
+                held[heldClosedUpTo] = -1;
+            }
+    }
+    for (int descriptor : closing) close(descriptor);
+}
+
+bool ReadAhead::State::serveOpens(HMODULE module) {
+    void *real = nullptr;
+    if (!patchImport(module, "", "open", reinterpret_cast<void *>(&servedOpen), &openPatch, &real))
+        return false;
+    realOpen = reinterpret_cast<OpenProc>(real);
+    serving.store(this);
+    return true;
+}
+
+void ReadAhead::State::stopServing() {
+    restoreImport(&openPatch);
+    serving.store(nullptr);
+    std::vector<int> closing;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        handOver = false;
+        for (int &descriptor : held)
+            if (descriptor >= 0) {
+                closing.push_back(descriptor);
+                descriptor = -1;
+            }
+        heldClosedUpTo = 0;
+    }
+    for (int descriptor : closing) close(descriptor);
+}
+
 #else
 // Read through the system cache: the file's head, the start of the audio after a leading ID3v2
 // tag, and its tail. The path is opened in its \\?\ form, which names no device (CON.mp3 is
@@ -373,6 +511,18 @@ bool ReadAhead::State::readAheadFile(size_t index) {
 bool ReadAhead::State::allCached() const {
     return false;
 }
+
+// The plug-ins open their files through the C runtime there, whose descriptors are its own: their
+// opens are not served, and the pool's handles are closed as it is done with them.
+void ReadAhead::State::release(size_t, int) {}
+void ReadAhead::State::closePassedBy() {}
+int ReadAhead::State::takeHeld(const char *, int) {
+    return -1;
+}
+bool ReadAhead::State::serveOpens(HMODULE) {
+    return false;
+}
+void ReadAhead::State::stopServing() {}
 
 // The name looked up again: where the system's cache of it has expired since the file was read
 // ahead, the round trip is made here instead of on the plug-in's thread.
@@ -425,8 +575,10 @@ void ReadAhead::passStarts(HMODULE module) {
     // report of one would take the pool to the end of the list.
     if (s.watch) s.watch->reportQueued();
     bool seen = s.watch && s.watch->passStarts(module);
+    bool served = s.serveOpens(module);
     {
         std::lock_guard<std::mutex> lock(s.mutex);
+        s.handOver = served;
         bool first = !s.passStarted;
         s.passStarted = true;
         s.paced = seen;
@@ -441,9 +593,12 @@ void ReadAhead::passStarts(HMODULE module) {
 }
 
 void ReadAhead::passEnds() {
+    if (state->threads.empty()) return;
+    state->stopServing();
     if (state->watch) state->watch->passEnds();
 }
 
 unsigned defaultReadAheadThreads(const std::string &directory) {
-    return isSingleHeadMedium(directory) ? 1 : 8;
+    if (isSingleHeadMedium(directory)) return 1;
+    return isNetworkShare(directory) ? 32 : 8;
 }

@@ -29,7 +29,8 @@ struct ReadAheadLimits {
 
 // The pool's size when --read-ahead is not given, for the tree at directory: one thread on an
 // optical disc or a disc image (isSingleHeadMedium), where more were measured to gain nothing
-// or to slow the run, else eight.
+// or to slow the run; 32 on a network share (isNetworkShare), where each waits on round trips;
+// else eight.
 unsigned defaultReadAheadThreads(const std::string &directory);
 
 class ReadAhead {

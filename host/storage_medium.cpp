@@ -15,9 +15,21 @@
 #if !defined(_WIN32)
 namespace {
 
-// File system magic numbers from statfs (linux/magic.h).
+// File system magic numbers from statfs (linux/magic.h, and the client modules' own).
 constexpr long iso9660Magic = 0x9660;
 constexpr long udfMagic = 0x15013346;
+constexpr long fuseMagic = 0x65735546;
+constexpr long networkMagics[] = {
+    0x6969,     // NFS
+    0x517B,     // SMB (the old client)
+    0xFF534D42, // CIFS
+    0xFE534D42, // SMB2 and 3
+    0x01021997, // 9P
+    0x00C36400, // Ceph
+    0x6B414653, // AFS
+    0x47504653, // GPFS
+    0x0BD00BD0, // Lustre
+};
 
 // The type of the mount that holds device, from /proc/self/mountinfo: each line is "ID PARENT
 // MAJOR:MINOR ROOT POINT OPTIONS [TAGS...] - TYPE SOURCE ...". Empty when it is not there.
@@ -48,6 +60,20 @@ bool isSingleHeadMedium(const std::string &directory) {
     struct stat status;
     return stat(directory.c_str(), &status) == 0 && mountType(status.st_dev) == "fuse.fuseiso";
 }
+
+bool isNetworkShare(const std::string &directory) {
+    struct statfs system;
+    if (statfs(directory.c_str(), &system) != 0) return false;
+    for (long magic : networkMagics)
+        if (long(system.f_type) == magic) return true;
+    if (long(system.f_type) != fuseMagic) return false;
+    // FUSE: sshfs, rclone and their like reach across a network; a block device's file system
+    // (fuseblk: NTFS, exFAT) and a disc image's view do not.
+    struct stat status;
+    if (stat(directory.c_str(), &status) != 0) return false;
+    std::string type = mountType(status.st_dev);
+    return type.compare(0, 5, "fuse.") == 0 && type != "fuse.fuseiso";
+}
 #else
 bool isSingleHeadMedium(const std::string &directory) {
     // The root of the volume that holds the directory ("C:\", "\\server\share\").
@@ -55,5 +81,12 @@ bool isSingleHeadMedium(const std::string &directory) {
     wchar_t root[MAX_PATH];
     if (!GetVolumePathNameW(absolute.c_str(), root, MAX_PATH)) return false;
     return GetDriveTypeW(root) == DRIVE_CDROM;
+}
+
+bool isNetworkShare(const std::string &directory) {
+    std::filesystem::path absolute = std::filesystem::absolute(hostPath(directory));
+    wchar_t root[MAX_PATH];
+    if (!GetVolumePathNameW(absolute.c_str(), root, MAX_PATH)) return false;
+    return GetDriveTypeW(root) == DRIVE_REMOTE;
 }
 #endif

@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -118,6 +120,39 @@ TEST_F(ReadAheadForPlugins, ThePoolReadsAheadAgainWhereTheCachedFilesEnd) {
     }
     ASSERT_EQ(fileCount, seen) << on.out;
     EXPECT_GE(coldOnesCached, 100u * 9 / 10) << on.out;
+}
+
+// The pool hands the plug-in its descriptor of a file it read ahead only when the path still
+// names that file unchanged: test_replacer replaces or removes files after the pool has opened
+// them and before it opens them itself, and must find each as it is then.
+TEST_F(ReadAheadForPlugins, APluginOpensEachFileAsItIsThen) {
+    ASSERT_TRUE(dropFromCache());
+    DisclistRun on = run("4", "test_replacer");
+    ASSERT_EQ(0, on.status) << on.err;
+    // The plug-in's walk is the listing's: in name order, b/c (f100 to f149), b (f50 to f99),
+    // then the top (f0 to f49), each directory's files in name order ("f0", "f1", "f10", ...).
+    std::vector<std::string> walk;
+    for (const char *directory : {"b/c/", "b/", ""}) {
+        std::vector<std::string> names;
+        for (size_t i = 0; i < fileCount; ++i) {
+            std::string name = "f" + std::to_string(i);
+            std::string relative = fs::relative(files[i], tree).generic_string();
+            if (relative == directory + name) names.push_back(name);
+        }
+        std::sort(names.begin(), names.end());
+        walk.insert(walk.end(), names.begin(), names.end());
+    }
+    ASSERT_EQ(fileCount, walk.size());
+    for (size_t position = 0; position < walk.size(); ++position) {
+        const char *expected = position >= 8 && position % 3 == 1   ? "new"
+                               : position >= 8 && position % 3 == 2 ? "gone"
+                                                                    : "old";
+        std::string line = "{\"name\": \"" + walk[position] + "\", \"comment\": \"";
+        size_t at = on.out.find(line);
+        ASSERT_NE(std::string::npos, at) << walk[position] << "\n" << on.out;
+        EXPECT_EQ(expected, on.out.substr(at + line.size(), std::strlen(expected)))
+            << walk[position] << " at " << position;
+    }
 }
 
 // The pool keeps close to the pass: while a plug-in reads nothing (test_sleeper only sleeps),
