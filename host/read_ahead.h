@@ -2,8 +2,10 @@
 // brings into the system's cache the bytes that the renamers will read of each file (its head,
 // its tail, and the start of the audio after a leading ID3v2 tag), in the order in which the
 // plug-ins walk the listing and a bounded distance ahead of them, so that each of their reads
-// finds its bytes there instead of waiting on the storage. Nothing read ahead reaches a
-// plug-in: the plug-ins still open and read every file themselves, as it is then.
+// finds its bytes there instead of waiting on the storage. The plug-ins still read every file
+// themselves, as it is then; on Linux the pool's descriptor of a file serves the plug-in's open
+// of it while the path still names the same file, unchanged, so that the open's round trip to
+// a share is not made on the plug-ins' thread.
 #pragma once
 
 #include "frame/filefilter.h"
@@ -46,8 +48,10 @@ class ReadAhead {
     // The pass of the plug-in in module over the listing begins: the pool goes back to the first
     // file and works ahead of this pass as it did of the last. A file that it has read ahead
     // already is only looked up again, shortly before the plug-in opens it, so that on a share
-    // whose cached names expire within a second or so the plug-in finds its name still cached.
-    // A pass that cannot be watched (pass_watch.h) is not followed: the pool goes on through
+    // whose cached names expire within a second or so the plug-in finds its name still cached;
+    // where the module's opens are served (Linux), it is opened again instead, for the plug-in.
+    // The tree started with no pool when the files were all in the cache already. A pass that
+    // cannot be watched (pass_watch.h) is not followed: the pool goes on through
     // the list as far as a quarter of the memory that was free when it started.
     void passStarts(HMODULE module);
     // The pass has ended; before the module is unloaded.
