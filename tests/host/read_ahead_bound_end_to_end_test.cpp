@@ -133,14 +133,9 @@ TEST_F(ReadAheadBound, ThePoolStaysABoundedDistanceBeyondTheLastFileOpened) {
     ASSERT_EQ(0, on.status) << on.err;
     size_t read = filesRead();
     EXPECT_LE(read, 104u + 4u) << "the pool ran ahead through the tree";
-#if defined(_WIN32)
     // It has followed the plug-in past its first 64 files: each open is reported on the
-    // plug-in's thread before the open returns. (Linux's reports come from inotify, whose
-    // events for a read of the pool's and one of the plug-in's of the same file can merge.)
+    // plug-in's thread before the open returns (Windows: its CreateFileA; Linux: its open()).
     EXPECT_GT(read, 64u) << "the pool did not follow the plug-in's opens";
-#else
-    EXPECT_GE(read, 64u) << "the pool did not read ahead";
-#endif
     EXPECT_EQ(off.out, on.out);
 }
 
