@@ -4,6 +4,7 @@
 // in scan order.
 #include "host/json_reader.h"
 #include "host/run_disclist.h"
+#include "support/page_cache.h"
 #include "support/scratch_directory.h"
 
 #include <gtest/gtest.h>
@@ -174,6 +175,11 @@ TEST(ExamplesEndToEnd, ReadAheadLeavesEveryListingAsItWas) {
         options.push_back("0");
         DisclistRun without = runDemo(options, directory, scratch);
         options.back() = "8";
+#if !defined(_WIN32)
+        // Out of the cache where the system lets them go: the pool leaves a tree that is cached
+        // whole to the system.
+        dropTreeFromPageCache(directory);
+#endif
         DisclistRun with = runDemo(options, directory, scratch);
         ASSERT_EQ(0, without.status) << without.err;
         ASSERT_EQ(0, with.status) << with.err;
