@@ -171,6 +171,32 @@ struct HeldFrames {
     bool bitratesDiffer;
 };
 
+// A header word decoded, kept so that the frames after it that repeat it need no decoding.
+// Words are told apart by their bits 31 to 9 (sync, version, layer, protection, bitrate, sample
+// rate, padding): the bits below (private, channel mode and its extension, copyright, original,
+// emphasis) change nothing that the walk looks at.
+struct DecodedWord {
+    bool held;     // a word has been decoded into this
+    uint32_t bits; // the word's bits 31 to 9
+    bool usable;   // what decodeMpegHeader returned
+    MpegHeaderInfo info;
+};
+
+// The word decoded, from the two words decoded last when it repeats one of them (a stream of
+// constant bitrate alternates between a padded and an unpadded word), else decoded now and kept
+// in place of the older of the two.
+const DecodedWord &decodeRepeated(DecodedWord *last, uint32_t word) {
+    uint32_t bits = word >> 9;
+    for (int index = 0; index < 2; ++index)
+        if (last[index].held && last[index].bits == bits) return last[index];
+    last[1] = last[0];
+    last[0].held = true;
+    last[0].bits = bits;
+    memset(&last[0].info, 0, sizeof last[0].info);
+    last[0].usable = decodeMpegHeader(word, &last[0].info);
+    return last[0];
+}
+
 // Walks the frames that the window already holds from the first frame on, by their lengths, up
 // to the first header that does not decode or that belongs to another stream (another version,
 // layer or sample rate); only frames that lie wholly within the held bytes count. Reads nothing.
@@ -178,11 +204,14 @@ bool walkHeldFrames(const ByteSource *source, int64_t frameStart, HeldFrames *he
     memset(held, 0, sizeof *held);
     const unsigned char *bytes = nullptr;
     size_t length = sourceHeldBytes(source, uint64_t(frameStart), &bytes);
-    MpegHeaderInfo first, frame;
+    DecodedWord decoded[2];
+    memset(decoded, 0, sizeof decoded);
+    MpegHeaderInfo first;
     memset(&first, 0, sizeof first);
-    memset(&frame, 0, sizeof frame);
     for (size_t at = 0; at + 4 <= length;) {
-        if (!decodeMpegHeader(bigEndian32(bytes + at), &frame)) break;
+        const DecodedWord &word = decodeRepeated(decoded, bigEndian32(bytes + at));
+        if (!word.usable) break;
+        const MpegHeaderInfo &frame = word.info;
         if (held->frames == 0) first = frame;
         if (frame.version != first.version || frame.layer != first.layer ||
             frame.sampleRate != first.sampleRate || frame.frameLength <= 0 ||
