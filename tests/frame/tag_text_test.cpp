@@ -142,6 +142,7 @@ TEST(TagText, IntoTheEntryFields) {
         SCOPED_TRACE(c.what);
         char converted[127];
         size_t length = convertTagText(converted, 126, c.text.data(), c.text.size(), c.encoding);
+        EXPECT_LE(length, 126u);
         EXPECT_EQ(length, strlen(converted));
         std::vector<char> field(c.fieldSize, 'x');
         copyToField(field.data(), field.size(), converted);
