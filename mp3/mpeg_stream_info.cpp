@@ -1,6 +1,7 @@
 #include "mpeg_stream_info.h"
 
 #include "frame/byte_source.h"
+#include "frame/decimal_text.h"
 #include "mp3/audio_end.h"
 
 #include <stdio.h>
@@ -225,14 +226,17 @@ bool walkHeldFrames(const ByteSource *source, int64_t frameStart, HeldFrames *he
     return held->frames > 0;
 }
 
-void formatDuration(char *text, size_t size, uint32_t seconds) {
-    if (seconds < 60)
-        snprintf(text, size, "0:%02u", unsigned(seconds));
-    else if (seconds < 3600)
-        snprintf(text, size, "%u:%02u", unsigned(seconds / 60), unsigned(seconds % 60));
-    else
-        snprintf(text, size, "%u:%02u:%02u", unsigned(seconds / 3600),
-                 unsigned(seconds % 3600 / 60), unsigned(seconds % 60));
+// "0:%02u" under a minute, "%u:%02u" under an hour, else "%u:%02u:%02u": 13 characters at most.
+void formatDuration(char *text, uint32_t seconds) {
+    if (seconds >= 3600) {
+        text = putDecimal(text, seconds / 3600);
+        *text++ = ':';
+        text = putDecimal(text, seconds % 3600 / 60, 2);
+    } else {
+        text = putDecimal(text, seconds / 60);
+    }
+    *text++ = ':';
+    *putDecimal(text, seconds % 60, 2) = '\0';
 }
 
 bool notMeasured(MpegHeaderInfo *info) {
@@ -334,10 +338,11 @@ bool readMpegStreamInfoFromSource(ByteSource *source, uint64_t audioEnd, MpegHea
         info->durationSeconds = uint32_t(audioBytes * 8 * held.frames / (held.kbpsSum * 1000));
     }
 
+    // "VBR", or "%dKbps" of a bitrate from the table, which is positive.
     if (info->bitrateKbps == -1)
-        snprintf(info->bitrateText, sizeof info->bitrateText, "VBR");
+        memcpy(info->bitrateText, "VBR", 4);
     else
-        snprintf(info->bitrateText, sizeof info->bitrateText, "%dKbps", int(info->bitrateKbps));
-    formatDuration(info->durationText, sizeof info->durationText, info->durationSeconds);
+        memcpy(putDecimal(info->bitrateText, uint32_t(info->bitrateKbps)), "Kbps", 5);
+    formatDuration(info->durationText, info->durationSeconds);
     return true;
 }

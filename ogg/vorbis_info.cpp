@@ -1,6 +1,7 @@
 #include "vorbis_info.h"
 
 #include "byte_source.h"
+#include "decimal_text.h"
 #include "ogg_codecs.h"
 #include "ogg_comments.h"
 #include "ogg_packets.h"
@@ -85,11 +86,14 @@ void formatStreamTexts(const OggStreamHeader &header, const OggTailWindow &tail,
     uint32_t kilobits = header.hasNominalBitrate
                             ? (header.nominalBitrate + 1023) / 1024
                             : averageKilobits(fileSize, samples, header.sampleRate);
-    snprintf(bitrate, textSize, "%uKbps", unsigned(kilobits));
-    // Minutes and seconds; no hours part. A sample rate of 0 gives no time at all.
+    // "%uKbps": at most 7 digits (maxKilobits), 11 characters.
+    memcpy(putDecimal(bitrate, kilobits), "Kbps", 5);
+    // Minutes and seconds, "%u:%02u"; no hours part. A sample rate of 0 gives no time at all.
     uint64_t seconds = header.sampleRate != 0 ? samples / header.sampleRate : 0;
     if (seconds > UINT32_MAX) seconds = UINT32_MAX; // the longest text: 11 characters
-    snprintf(duration, textSize, "%u:%02u", unsigned(seconds / 60), unsigned(seconds % 60));
+    char *end = putDecimal(duration, uint32_t(seconds / 60));
+    *end++ = ':';
+    *putDecimal(end, uint32_t(seconds % 60), 2) = '\0';
 }
 
 // The codec of the stream whose first header packet this is; false for any other.
