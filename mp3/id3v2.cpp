@@ -182,10 +182,11 @@ size_t heldZeroBytes(const ByteSource *tagBytes, uint64_t offset, uint64_t most)
     const unsigned char *bytes = nullptr;
     size_t held = sourceHeldBytes(tagBytes, offset, &bytes);
     size_t length = held < most ? held : size_t(most);
+    // 32 bytes at a time, as four words, while they are all zero; then byte by byte.
     size_t zeros = 0;
-    for (uint64_t word = 0; zeros + sizeof word <= length; zeros += sizeof word) {
-        memcpy(&word, bytes + zeros, sizeof word);
-        if (word != 0) break;
+    for (uint64_t words[4]; zeros + sizeof words <= length; zeros += sizeof words) {
+        memcpy(words, bytes + zeros, sizeof words);
+        if ((words[0] | words[1] | words[2] | words[3]) != 0) break;
     }
     while (zeros < length && bytes[zeros] == 0) ++zeros;
     return zeros;
