@@ -145,22 +145,27 @@ bool wordHoldsByte(uint64_t word, unsigned char value) {
     return ((bytes - ones) & ~bytes & (ones << 7)) != 0;
 }
 
+bool isCapturePattern(const unsigned char *bytes) {
+    return bytes[0] == 'O' && memcmp(bytes, "OggS", 4) == 0;
+}
+
 // The last offset from last down to 1 at which "OggS" starts (last + 4 bytes must be there);
-// 0 when there is none. Eight bytes without an 'O' are passed over at once.
+// 0 when there is none. Eight offsets at a time, at - 7 to at, are passed over together when no
+// 'O' stands among them.
 size_t lastCapturePattern(const unsigned char *bytes, size_t last) {
     size_t at = last;
-    while (at >= 1) {
-        if (at >= 8) {
-            uint64_t word = 0;
-            memcpy(&word, bytes + at - 7, sizeof word); // bytes at - 7 to at
-            if (!wordHoldsByte(word, 'O')) {
-                at -= 8;
-                continue;
-            }
+    while (at >= 8) {
+        uint64_t word = 0;
+        memcpy(&word, bytes + at - 7, sizeof word);
+        if (!wordHoldsByte(word, 'O')) {
+            at -= 8;
+            continue;
         }
-        if (bytes[at] == 'O' && memcmp(bytes + at, "OggS", 4) == 0) return at;
-        --at;
+        for (size_t below = at - 8; at > below; --at)
+            if (isCapturePattern(bytes + at)) return at;
     }
+    for (; at >= 1; --at)
+        if (isCapturePattern(bytes + at)) return at;
     return 0;
 }
 
