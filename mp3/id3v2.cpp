@@ -184,9 +184,13 @@ size_t heldZeroBytes(const ByteSource *tagBytes, uint64_t offset, uint64_t most)
     size_t length = held < most ? held : size_t(most);
     // 32 bytes at a time, as four words, while they are all zero; then byte by byte.
     size_t zeros = 0;
-    for (uint64_t words[4]; zeros + sizeof words <= length; zeros += sizeof words) {
-        memcpy(words, bytes + zeros, sizeof words);
-        if ((words[0] | words[1] | words[2] | words[3]) != 0) break;
+    for (; zeros + 32 <= length; zeros += 32) {
+        uint64_t first, second, third, fourth;
+        memcpy(&first, bytes + zeros, 8);
+        memcpy(&second, bytes + zeros + 8, 8);
+        memcpy(&third, bytes + zeros + 16, 8);
+        memcpy(&fourth, bytes + zeros + 24, 8);
+        if ((first | second | third | fourth) != 0) break;
     }
     while (zeros < length && bytes[zeros] == 0) ++zeros;
     return zeros;
