@@ -202,28 +202,30 @@ const DecodedWord &decodeRepeated(DecodedWord *last, uint32_t word) {
 // to the first header that does not decode or that belongs to another stream (another version,
 // layer or sample rate); only frames that lie wholly within the held bytes count. Reads nothing.
 bool walkHeldFrames(const ByteSource *source, int64_t frameStart, HeldFrames *held) {
-    memset(held, 0, sizeof *held);
     const unsigned char *bytes = nullptr;
     size_t length = sourceHeldBytes(source, uint64_t(frameStart), &bytes);
     DecodedWord decoded[2];
     memset(decoded, 0, sizeof decoded);
     MpegHeaderInfo first;
     memset(&first, 0, sizeof first);
+    // Counted in a local record, which stays in registers, and handed over at the end.
+    HeldFrames counted = {0, 0, false};
     for (size_t at = 0; at + 4 <= length;) {
         const DecodedWord &word = decodeRepeated(decoded, bigEndian32(bytes + at));
         if (!word.usable) break;
         const MpegHeaderInfo &frame = word.info;
-        if (held->frames == 0) first = frame;
+        if (counted.frames == 0) first = frame;
         if (frame.version != first.version || frame.layer != first.layer ||
             frame.sampleRate != first.sampleRate || frame.frameLength <= 0 ||
             size_t(frame.frameLength) > length - at)
             break;
-        held->kbpsSum += uint64_t(frame.bitrateKbps);
-        held->frames += 1;
-        if (frame.bitrateKbps != first.bitrateKbps) held->bitratesDiffer = true;
+        counted.kbpsSum += uint64_t(frame.bitrateKbps);
+        counted.frames += 1;
+        if (frame.bitrateKbps != first.bitrateKbps) counted.bitratesDiffer = true;
         at += size_t(frame.frameLength);
     }
-    return held->frames > 0;
+    *held = counted;
+    return counted.frames > 0;
 }
 
 // "0:%02u" under a minute, "%u:%02u" under an hour, else "%u:%02u:%02u": 13 characters at most.
