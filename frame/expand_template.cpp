@@ -49,6 +49,18 @@ const char *valueOf(int index, const TagFields *fields, char *trackText) {
     }
 }
 
+// The placeholder that the text (left bytes of it) starts with; placeholderCount for none.
+int placeholderAt(const char *text, size_t left) {
+    if (text[0] != '%') return placeholderCount; // every placeholder starts with '%'
+    for (int index = 0; index < placeholderCount; ++index) {
+        const Placeholder &placeholder = placeholders[index];
+        // A placeholder cut off by the end of the template never matches.
+        if (left >= placeholder.length && memcmp(text, placeholder.text, placeholder.length) == 0)
+            return index;
+    }
+    return placeholderCount;
+}
+
 // Appends as much of text as the working text can hold, keeping room for its terminator.
 size_t append(char *working, size_t length, const char *text, size_t textLength) {
     size_t room = workingSize - 1 - length;
@@ -80,16 +92,7 @@ void expandTemplate(const char *defaultText, const char *templateText, char *out
     const size_t templateLength = strlen(templateText);
     size_t position = 0;
     while (position < templateLength && length < scanLimit) {
-        int match = placeholderCount;
-        for (int index = 0; index < placeholderCount; ++index) {
-            const Placeholder &placeholder = placeholders[index];
-            // A placeholder cut off by the end of the template never matches.
-            if (templateLength - position >= placeholder.length &&
-                memcmp(templateText + position, placeholder.text, placeholder.length) == 0) {
-                match = index;
-                break;
-            }
-        }
+        int match = placeholderAt(templateText + position, templateLength - position);
         if (match == placeholderCount) {
             // Not a placeholder: copy the byte and look again from the next one.
             length = append(working, length, templateText + position, 1);

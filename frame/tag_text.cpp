@@ -140,6 +140,21 @@ bool nextCharacter(Decoder &decoder, uint32_t *character) {
     }
 }
 
+// Copies the run of ASCII characters at the decoder's position as it stands, as far as limit
+// allows, and returns the output's new length: in Latin-1 and UTF-8 each is one byte, which host
+// text holds as that same byte. What follows (another character, the terminator, the end) is
+// left to the decoder.
+size_t copyAsciiRun(Decoder &decoder, char *output, size_t written, size_t limit) {
+    if (decoder.encoding != tagTextLatin1 && decoder.encoding != tagTextUtf8) return written;
+    while (decoder.at < decoder.length && written < limit) {
+        unsigned char byte = decoder.bytes[decoder.at];
+        if (byte == 0 || byte >= 0x80) break;
+        output[written++] = char(byte);
+        ++decoder.at;
+    }
+    return written;
+}
+
 enum { longestHostCharacter = 8 };
 
 // The start of a UTF-8 text of at most limit bytes that splits no sequence: when the byte at
@@ -242,7 +257,9 @@ size_t convertTagText(char *output, size_t limit, const unsigned char *bytes, si
     Decoder decoder = startDecoder(bytes, length, encoding);
     size_t written = 0;
     uint32_t character = 0;
-    while (nextCharacter(decoder, &character)) {
+    for (;;) {
+        written = copyAsciiRun(decoder, output, written, limit);
+        if (!nextCharacter(decoder, &character)) break;
         char encoded[longestHostCharacter];
         size_t size = encodeHost(character, encoded);
         if (size > limit - written) break; // the character does not fit whole

@@ -98,40 +98,102 @@ void convertFrameText(char *field, size_t limit, const unsigned char *body, size
     convertTagText(field, limit, body + 1, bodyLength - 1, id3v2TextEncoding(body[0]));
 }
 
+// Compared byte by byte: most frames differ from an identifier in its first letter.
 bool isFrame(const unsigned char *frame, const char *identifier, const FrameLayout &layout) {
-    return identifier && memcmp(frame, identifier, layout.identifierLength) == 0;
+    if (!identifier) return false;
+    for (size_t index = 0; index < layout.identifierLength; ++index)
+        if (frame[index] != static_cast<unsigned char>(identifier[index])) return false;
+    return true;
 }
 
-// Fills the field that a text frame names from its body.
-void storeFrame(const unsigned char *frame, const unsigned char *body, size_t bodyLength,
-                const FrameLayout &layout, char *title, char *artist, char *album, char *year,
-                int32_t *track) {
-    if (isFrame(frame, layout.track, layout)) {
+// The fields that text frames fill.
+enum FrameField {
+    noField,
+    trackField,
+    yearField,
+    recordingTimeField,
+    albumField,
+    artistField,
+    titleField
+};
+
+// The field that the frame whose header this is fills; noField for any other frame.
+FrameField fieldOf(const unsigned char *frame, const FrameLayout &layout) {
+    if (isFrame(frame, layout.track, layout)) return trackField;
+    if (isFrame(frame, layout.year, layout)) return yearField;
+    if (isFrame(frame, layout.recordingTime, layout)) return recordingTimeField;
+    if (isFrame(frame, layout.album, layout)) return albumField;
+    if (isFrame(frame, layout.artist, layout)) return artistField;
+    if (isFrame(frame, layout.title, layout)) return titleField;
+    return noField;
+}
+
+// Fills a field from its text frame's body.
+void storeFrame(FrameField field, const unsigned char *body, size_t bodyLength, char *title,
+                char *artist, char *album, char *year, int32_t *track) {
+    switch (field) {
+    case trackField: {
         char number[trackTextLimit + 1];
         convertFrameText(number, trackTextLimit, body, bodyLength);
         int value = 0;
         if (sscanf(number, "%d", &value) == 1) *track = value;
-    } else if (isFrame(frame, layout.year, layout)) {
+        break;
+    }
+    case yearField:
         convertFrameText(year, textLimit, body, bodyLength);
-    } else if (isFrame(frame, layout.recordingTime, layout)) {
+        break;
+    case recordingTimeField:
         // "yyyy-MM-ddTHH:mm:ss" or any start of it.
         convertFrameText(year, recordingTimeYearLimit, body, bodyLength);
-    } else if (isFrame(frame, layout.album, layout)) {
+        break;
+    case albumField:
         convertFrameText(album, textLimit, body, bodyLength);
-    } else if (isFrame(frame, layout.artist, layout)) {
+        break;
+    case artistField:
         convertFrameText(artist, textLimit, body, bodyLength);
-    } else if (isFrame(frame, layout.title, layout)) {
+        break;
+    case titleField:
         convertFrameText(title, textLimit, body, bodyLength);
+        break;
+    case noField:
+        break;
     }
 }
 
-// Copies length bytes at offset of the tag's bytes into to; what the file does not hold reads
-// as zero bytes, as the rest of a tag cut short by the end of the file.
-void copyTagBytes(ByteSource *tagBytes, uint64_t offset, unsigned char *to, size_t length) {
-    memset(to, 0, length);
+// The length bytes at offset of the tag's bytes: where the window holds them all (the usual
+// case), as they lie there; else as sourceBytes makes them available, and where the file ends
+// first, copied into spare with the rest zero, as the rest of a tag cut short by the end of the
+// file. Valid until the next request of tagBytes.
+const unsigned char *tagBytesAt(ByteSource *tagBytes, uint64_t offset, size_t length,
+                                unsigned char *spare) {
     const unsigned char *bytes = nullptr;
+    size_t held = sourceHeldBytes(tagBytes, offset, &bytes);
+    if (held != 0 && held >= length) return bytes;
     size_t got = sourceBytes(tagBytes, offset, length, &bytes);
-    memcpy(to, bytes, got);
+    if (got == length) return bytes;
+    memcpy(spare, bytes, got);
+    memset(spare + got, 0, length - got);
+    return spare;
+}
+
+// How many zero bytes, at most `most`, the window holds from offset on: padding, which the walk
+// passes over as frames of size 0.
+size_t heldZeroBytes(const ByteSource *tagBytes, uint64_t offset, uint64_t most) {
+    const unsigned char *bytes = nullptr;
+    size_t held = sourceHeldBytes(tagBytes, offset, &bytes);
+    size_t length = held < most ? held : size_t(most);
+    // 32 bytes at a time, as four words, while they are all zero; then byte by byte.
+    size_t zeros = 0;
+    for (; zeros + 32 <= length; zeros += 32) {
+        uint64_t first, second, third, fourth;
+        memcpy(&first, bytes + zeros, 8);
+        memcpy(&second, bytes + zeros + 8, 8);
+        memcpy(&third, bytes + zeros + 16, 8);
+        memcpy(&fourth, bytes + zeros + 24, 8);
+        if ((first | second | third | fourth) != 0) break;
+    }
+    while (zeros < length && bytes[zeros] == 0) ++zeros;
+    return zeros;
 }
 
 // Where the frames start: after the extended header when the tag has one. Version 2.3 gives
@@ -141,16 +203,10 @@ uint64_t firstFrameOffset(ByteSource *tagBytes, uint64_t base, uint64_t tagSize,
                           unsigned char flags) {
     if (!(flags & extendedHeaderFlag)) return 0;
     if (tagSize < 4) return tagSize;
-    unsigned char size[4];
-    copyTagBytes(tagBytes, base, size, sizeof size);
+    unsigned char spare[4];
+    const unsigned char *size = tagBytesAt(tagBytes, base, sizeof spare, spare);
     if (majorVersion == 3) return 4 + uint64_t(bigEndian32(size));
     return syncsafe32(size);
-}
-
-bool isNeededFrame(const unsigned char *frame, const FrameLayout &layout) {
-    return isFrame(frame, layout.track, layout) || isFrame(frame, layout.year, layout) ||
-           isFrame(frame, layout.recordingTime, layout) || isFrame(frame, layout.album, layout) ||
-           isFrame(frame, layout.artist, layout) || isFrame(frame, layout.title, layout);
 }
 
 // How much of a text frame's body is read. A character takes at most 4 bytes of the tag and
@@ -172,24 +228,40 @@ void walkFrames(ByteSource *tagBytes, uint64_t base, uint64_t tagSize, uint64_t 
     // A frame header that does not fit in what is left of the tag ends the walk: nothing of its
     // text could lie inside the tag.
     while (offset + layout.headerLength <= tagSize) {
-        unsigned char frame[10];
-        copyTagBytes(tagBytes, base + offset, frame, layout.headerLength);
+        // A run of padding that the window holds is passed over at once, header by header:
+        // a header of zero bytes is a frame of size 0.
+        size_t zeros = heldZeroBytes(tagBytes, base + offset, tagSize - offset);
+        if (zeros >= layout.headerLength) {
+            offset += zeros - zeros % layout.headerLength;
+            continue;
+        }
+        unsigned char spare[10];
+        const unsigned char *frame =
+            tagBytesAt(tagBytes, base + offset, layout.headerLength, spare);
         uint32_t size = frameSize(frame, majorVersion);
         unsigned char flags = layout.headerLength > 9 ? frame[9] : 0;
         // A frame that declares more than the tag holds gives what the tag holds of it.
         uint64_t bodyStart = offset + layout.headerLength;
         uint64_t bodyLength = size < tagSize - bodyStart ? size : tagSize - bodyStart;
         offset = bodyStart + uint64_t(size);
-        if (size == 0 || (flags & known.unreadable) || !isNeededFrame(frame, layout)) continue;
+        if (size == 0 || (flags & known.unreadable)) continue;
+        // Known before the body is read, which may move the window that holds the header.
+        FrameField field = fieldOf(frame, layout);
+        if (field == noField) continue;
 
         unsigned char body[frameBodyReach];
         size_t length = bodyLength < sizeof body ? size_t(bodyLength) : sizeof body;
-        copyTagBytes(tagBytes, base + bodyStart, body, length);
-        // Resynchronised within the frame's own bytes; the walk goes on by the stored size.
-        if (flags & known.unsynchronised) length = resynchronise(body, length);
+        const unsigned char *text = tagBytesAt(tagBytes, base + bodyStart, length, body);
+        // Resynchronised within a copy of the frame's own bytes; the walk goes on by the stored
+        // size.
+        if (flags & known.unsynchronised) {
+            if (text != body) memcpy(body, text, length);
+            length = resynchronise(body, length);
+            text = body;
+        }
         size_t extra = ((flags & known.grouped) ? 1 : 0) + ((flags & known.dataLength) ? 4 : 0);
         if (extra > length) extra = length;
-        storeFrame(frame, body + extra, length - extra, layout, title, artist, album, year, track);
+        storeFrame(field, text + extra, length - extra, title, artist, album, year, track);
     }
 }
 

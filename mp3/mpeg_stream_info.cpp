@@ -1,6 +1,7 @@
 #include "mpeg_stream_info.h"
 
 #include "frame/byte_source.h"
+#include "frame/decimal_text.h"
 #include "mp3/audio_end.h"
 
 #include <stdio.h>
@@ -171,39 +172,73 @@ struct HeldFrames {
     bool bitratesDiffer;
 };
 
+// A header word decoded, kept so that the frames after it that repeat it need no decoding.
+// Words are told apart by their bits 31 to 9 (sync, version, layer, protection, bitrate, sample
+// rate, padding): the bits below (private, channel mode and its extension, copyright, original,
+// emphasis) change nothing that the walk looks at.
+struct DecodedWord {
+    bool held;     // a word has been decoded into this
+    uint32_t bits; // the word's bits 31 to 9
+    bool usable;   // what decodeMpegHeader returned
+    MpegHeaderInfo info;
+};
+
+// The word decoded, from the two words decoded last when it repeats one of them (a stream of
+// constant bitrate alternates between a padded and an unpadded word), else decoded now and kept
+// in place of the older of the two.
+const DecodedWord &decodeRepeated(DecodedWord *last, uint32_t word) {
+    uint32_t bits = word >> 9;
+    for (int index = 0; index < 2; ++index)
+        if (last[index].held && last[index].bits == bits) return last[index];
+    last[1] = last[0];
+    last[0].held = true;
+    last[0].bits = bits;
+    memset(&last[0].info, 0, sizeof last[0].info);
+    last[0].usable = decodeMpegHeader(word, &last[0].info);
+    return last[0];
+}
+
 // Walks the frames that the window already holds from the first frame on, by their lengths, up
 // to the first header that does not decode or that belongs to another stream (another version,
 // layer or sample rate); only frames that lie wholly within the held bytes count. Reads nothing.
 bool walkHeldFrames(const ByteSource *source, int64_t frameStart, HeldFrames *held) {
-    memset(held, 0, sizeof *held);
     const unsigned char *bytes = nullptr;
     size_t length = sourceHeldBytes(source, uint64_t(frameStart), &bytes);
-    MpegHeaderInfo first, frame;
+    DecodedWord decoded[2];
+    memset(decoded, 0, sizeof decoded);
+    MpegHeaderInfo first;
     memset(&first, 0, sizeof first);
-    memset(&frame, 0, sizeof frame);
+    // Counted in a local record, which stays in registers, and handed over at the end.
+    HeldFrames counted = {0, 0, false};
     for (size_t at = 0; at + 4 <= length;) {
-        if (!decodeMpegHeader(bigEndian32(bytes + at), &frame)) break;
-        if (held->frames == 0) first = frame;
+        const DecodedWord &word = decodeRepeated(decoded, bigEndian32(bytes + at));
+        if (!word.usable) break;
+        const MpegHeaderInfo &frame = word.info;
+        if (counted.frames == 0) first = frame;
         if (frame.version != first.version || frame.layer != first.layer ||
             frame.sampleRate != first.sampleRate || frame.frameLength <= 0 ||
             size_t(frame.frameLength) > length - at)
             break;
-        held->kbpsSum += uint64_t(frame.bitrateKbps);
-        held->frames += 1;
-        if (frame.bitrateKbps != first.bitrateKbps) held->bitratesDiffer = true;
+        counted.kbpsSum += uint64_t(frame.bitrateKbps);
+        counted.frames += 1;
+        if (frame.bitrateKbps != first.bitrateKbps) counted.bitratesDiffer = true;
         at += size_t(frame.frameLength);
     }
-    return held->frames > 0;
+    *held = counted;
+    return counted.frames > 0;
 }
 
-void formatDuration(char *text, size_t size, uint32_t seconds) {
-    if (seconds < 60)
-        snprintf(text, size, "0:%02u", unsigned(seconds));
-    else if (seconds < 3600)
-        snprintf(text, size, "%u:%02u", unsigned(seconds / 60), unsigned(seconds % 60));
-    else
-        snprintf(text, size, "%u:%02u:%02u", unsigned(seconds / 3600),
-                 unsigned(seconds % 3600 / 60), unsigned(seconds % 60));
+// "0:%02u" under a minute, "%u:%02u" under an hour, else "%u:%02u:%02u": 13 characters at most.
+void formatDuration(char *text, uint32_t seconds) {
+    if (seconds >= 3600) {
+        text = putDecimal(text, seconds / 3600);
+        *text++ = ':';
+        text = putDecimal(text, seconds % 3600 / 60, 2);
+    } else {
+        text = putDecimal(text, seconds / 60);
+    }
+    *text++ = ':';
+    *putDecimal(text, seconds % 60, 2) = '\0';
 }
 
 bool notMeasured(MpegHeaderInfo *info) {
@@ -305,10 +340,11 @@ bool readMpegStreamInfoFromSource(ByteSource *source, uint64_t audioEnd, MpegHea
         info->durationSeconds = uint32_t(audioBytes * 8 * held.frames / (held.kbpsSum * 1000));
     }
 
+    // "VBR", or "%dKbps" of a bitrate from the table, which is positive.
     if (info->bitrateKbps == -1)
-        snprintf(info->bitrateText, sizeof info->bitrateText, "VBR");
+        memcpy(info->bitrateText, "VBR", 4);
     else
-        snprintf(info->bitrateText, sizeof info->bitrateText, "%dKbps", int(info->bitrateKbps));
-    formatDuration(info->durationText, sizeof info->durationText, info->durationSeconds);
+        memcpy(putDecimal(info->bitrateText, uint32_t(info->bitrateKbps)), "Kbps", 5);
+    formatDuration(info->durationText, info->durationSeconds);
     return true;
 }

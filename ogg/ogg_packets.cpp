@@ -137,6 +137,38 @@ bool packetBytesReady(OggPacketReader &reader) {
     return !reader.ended;
 }
 
+// Whether any of the eight bytes of word is value: the word with every such byte turned to zero,
+// put through the usual test for a zero byte (exact as a yes or no, whatever the byte order).
+bool wordHoldsByte(uint64_t word, unsigned char value) {
+    const uint64_t ones = 0x0101010101010101u;
+    uint64_t bytes = word ^ (ones * value);
+    return ((bytes - ones) & ~bytes & (ones << 7)) != 0;
+}
+
+bool isCapturePattern(const unsigned char *bytes) {
+    return bytes[0] == 'O' && memcmp(bytes, "OggS", 4) == 0;
+}
+
+// The last offset from last down to 1 at which "OggS" starts (last + 4 bytes must be there);
+// 0 when there is none. Eight offsets at a time, at - 7 to at, are passed over together when no
+// 'O' stands among them.
+size_t lastCapturePattern(const unsigned char *bytes, size_t last) {
+    size_t at = last;
+    while (at >= 8) {
+        uint64_t word = 0;
+        memcpy(&word, bytes + at - 7, sizeof word);
+        if (!wordHoldsByte(word, 'O')) {
+            at -= 8;
+            continue;
+        }
+        for (size_t below = at - 8; at > below; --at)
+            if (isCapturePattern(bytes + at)) return at;
+    }
+    for (; at >= 1; --at)
+        if (isCapturePattern(bytes + at)) return at;
+    return 0;
+}
+
 } // namespace
 
 uint32_t readLittleEndian32(const unsigned char *bytes) {
@@ -206,23 +238,35 @@ bool startNextPacket(OggPacketReader &reader) {
     return true;
 }
 
-void readTailWindow(OggCursor &file, unsigned char *tail, uint64_t *fileSize) {
-    memset(tail, 0, oggTailWindowSize);
+OggTailWindow readTailWindow(OggCursor &file, unsigned char *spare, uint64_t *fileSize) {
     sourceReadAheadTo(file.source, UINT64_MAX);
     uint64_t length = file.source->size;
     file.position = length >= oggTailWindowSize ? length - oggTailWindowSize : 0;
-    // A short read leaves zeros, in which no page is found.
-    size_t got = readBytes(file, tail, oggTailWindowSize); // moves the position on
-    (void)got;
+    OggTailWindow tail = {nullptr, 0};
+    tail.length = sourceBytes(file.source, file.position, oggTailWindowSize, &tail.bytes);
+    file.position += tail.length;
+    // Came in part: the rest is read on as far as the file gives it, and the pieces gathered.
+    if (tail.length > 0 && tail.length < oggTailWindowSize && file.position < length) {
+        memcpy(spare, tail.bytes, tail.length);
+        tail.length += readBytes(file, spare + tail.length, oggTailWindowSize - tail.length);
+        tail.bytes = spare;
+    }
     *fileSize = file.position;
+    return tail;
 }
 
-bool findLastGranule(const unsigned char *tail, uint64_t *granule) {
-    for (size_t at = lastSearchPosition; at >= 1; --at) {
-        if (memcmp(tail + at, "OggS", 4) == 0) {
-            *granule = readLittleEndian64(tail + at + granuleOffset);
-            return true;
-        }
-    }
-    return false;
+bool findLastGranule(const OggTailWindow &tail, uint64_t *granule) {
+    // A page header whose capture pattern lies wholly within the bytes read; the zero bytes
+    // that stand for the rest hold none.
+    if (tail.length < 5) return false;
+    size_t last =
+        tail.length - 4 < size_t(lastSearchPosition) ? tail.length - 4 : size_t(lastSearchPosition);
+    size_t at = lastCapturePattern(tail.bytes, last);
+    if (at == 0) return false;
+    unsigned char position[8] = {0};
+    size_t from = at + granuleOffset;
+    size_t held = from < tail.length ? tail.length - from : 0;
+    memcpy(position, tail.bytes + from, held < sizeof position ? held : sizeof position);
+    *granule = readLittleEndian64(position);
+    return true;
 }

@@ -66,11 +66,21 @@ bool takeLittleEndian32(OggPacketReader &reader, uint32_t *value);
 // stream breaks off first.
 bool startNextPacket(OggPacketReader &reader);
 
-// The last 16384 bytes of the file (all of a shorter file, the rest left zero) and the file
-// size, taken as the position after reading them.
-void readTailWindow(OggCursor &file, unsigned char *tail, uint64_t *fileSize);
+// The tail window: the file's last 16384 bytes, or all of a shorter file, where the byte source
+// holds them. Bytes beyond length (a read that came up short) count as zero bytes.
+struct OggTailWindow {
+    const unsigned char *bytes;
+    size_t length; // at most oggTailWindowSize
+};
+
+// Reads the tail window, and the file size, taken as the position after reading it. The bytes
+// are used where the source's buffer holds them, so a buffer of oggTailWindowSize bytes or more
+// takes them in one read and nothing is copied; only a window that comes in pieces (a smaller
+// buffer, a short read) is gathered in spare, which holds oggTailWindowSize bytes. The window
+// stays valid until the source's next request.
+OggTailWindow readTailWindow(OggCursor &file, unsigned char *spare, uint64_t *fileSize);
 
 // The granule position of the page nearest the end of the tail window. Position 0 is not
-// tested, nor any of the last 31 bytes; any "OggS" is taken for a page, even one inside a
-// page's data.
-bool findLastGranule(const unsigned char *tail, uint64_t *granule);
+// tested, nor any of the last 31 bytes of a whole window; any "OggS" is taken for a page, even
+// one inside a page's data.
+bool findLastGranule(const OggTailWindow &tail, uint64_t *granule);

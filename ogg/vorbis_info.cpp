@@ -1,6 +1,7 @@
 #include "vorbis_info.h"
 
 #include "byte_source.h"
+#include "decimal_text.h"
 #include "ogg_codecs.h"
 #include "ogg_comments.h"
 #include "ogg_packets.h"
@@ -44,7 +45,7 @@ uint32_t estimateSampleCount(uint64_t fileSize, uint32_t nominalBitrate, uint32_
 // other codecs take the whole granule less what is not played (never below 0) or, without a
 // page, what the header says: FLAC's total samples, Speex's estimate; an Opus file without a page
 // has no length. A granule of -1 says that no packet ends on its page, so it gives no length.
-uint64_t streamSamples(const OggStreamHeader &header, const unsigned char *tail,
+uint64_t streamSamples(const OggStreamHeader &header, const OggTailWindow &tail,
                        uint64_t fileSize) {
     uint64_t granule = 0;
     bool found = findLastGranule(tail, &granule);
@@ -76,7 +77,7 @@ uint32_t averageKilobits(uint64_t fileSize, uint64_t samples, uint32_t sampleRat
 }
 
 // Bitrate and duration texts from the first header and the tail window.
-void formatStreamTexts(const OggStreamHeader &header, const unsigned char *tail, uint64_t fileSize,
+void formatStreamTexts(const OggStreamHeader &header, const OggTailWindow &tail, uint64_t fileSize,
                        char *bitrate, char *duration) {
     uint64_t samples = streamSamples(header, tail, fileSize);
     // The nominal bitrate in kilobits of 1024 bits, rounded up; the sum is taken in 32 bits, so
@@ -85,11 +86,14 @@ void formatStreamTexts(const OggStreamHeader &header, const unsigned char *tail,
     uint32_t kilobits = header.hasNominalBitrate
                             ? (header.nominalBitrate + 1023) / 1024
                             : averageKilobits(fileSize, samples, header.sampleRate);
-    snprintf(bitrate, textSize, "%uKbps", unsigned(kilobits));
-    // Minutes and seconds; no hours part. A sample rate of 0 gives no time at all.
+    // "%uKbps": at most 7 digits (maxKilobits), 11 characters.
+    memcpy(putDecimal(bitrate, kilobits), "Kbps", 5);
+    // Minutes and seconds, "%u:%02u"; no hours part. A sample rate of 0 gives no time at all.
     uint64_t seconds = header.sampleRate != 0 ? samples / header.sampleRate : 0;
     if (seconds > UINT32_MAX) seconds = UINT32_MAX; // the longest text: 11 characters
-    snprintf(duration, textSize, "%u:%02u", unsigned(seconds / 60), unsigned(seconds % 60));
+    char *end = putDecimal(duration, uint32_t(seconds / 60));
+    *end++ = ':';
+    *putDecimal(end, uint32_t(seconds % 60), 2) = '\0';
 }
 
 // The codec of the stream whose first header packet this is; false for any other.
@@ -107,7 +111,7 @@ bool readStreamHeader(const OggPacket &first, OggStreamHeader *header,
 }
 
 // Everything after the file is open: the header packets, the comments, the tail window.
-int32_t readOpenStream(OggCursor &file, OggPacket *first, unsigned char *tail,
+int32_t readOpenStream(OggCursor &file, OggPacket *first, unsigned char *tailSpare,
                        const OggCommentFields &fields, char *bitrate, char *duration) {
     unsigned char page2Header[oggPageHeaderSize];
     if (!readFirstPacket(file, first, page2Header)) return 0;
@@ -120,7 +124,7 @@ int32_t readOpenStream(OggCursor &file, OggPacket *first, unsigned char *tail,
     if (start == oggNotTheCodec) return 0;
     if (start == oggCommentsFollow) readCommentList(comments, fields);
     uint64_t fileSize = 0;
-    readTailWindow(file, tail, &fileSize);
+    OggTailWindow tail = readTailWindow(file, tailSpare, &fileSize);
     formatStreamTexts(header, tail, fileSize, bitrate, duration);
     return 1;
 }
@@ -136,10 +140,10 @@ int32_t readVorbisFromSource(ByteSource *source, char *title, char *artist, char
     title[0] = artist[0] = album[0] = year[0] = bitrate[0] = duration[0] = '\0';
 
     OggPacket first = {nullptr, 0};
-    unsigned char tail[oggTailWindowSize];
+    unsigned char tailSpare[oggTailWindowSize]; // used only when the tail comes in pieces
     const OggCommentFields fields = {title, artist, album, year, track};
     OggCursor file = {source, 0};
-    int32_t result = readOpenStream(file, &first, tail, fields, bitrate, duration);
+    int32_t result = readOpenStream(file, &first, tailSpare, fields, bitrate, duration);
     free(first.bytes);
     return result;
 }

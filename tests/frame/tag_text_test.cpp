@@ -111,6 +111,8 @@ TEST(TagText, IntoTheEntryFields) {
          "??|???|????"},
         {"UTF-8 ends at a zero byte", tagTextUtf8, bytesOf(std::string("ok\0no", 5)), 127, "ok",
          "ok", "ok"},
+        {"the reader's 126 bytes of a longer ASCII text", tagTextUtf8, bytesOf(as(200)), 127,
+         as(126), as(126), as(126)},
         {"the reader's 126 bytes end before a character that does not fit", tagTextLatin1,
          bytesOf(as(125) + "\xE9"), 127, as(125), as(125) + "\xE9", as(125) + "?"},
         {"the reader's 126 bytes end before a double-byte character", tagTextUtf8,
@@ -140,6 +142,7 @@ TEST(TagText, IntoTheEntryFields) {
         SCOPED_TRACE(c.what);
         char converted[127];
         size_t length = convertTagText(converted, 126, c.text.data(), c.text.size(), c.encoding);
+        EXPECT_LE(length, 126u);
         EXPECT_EQ(length, strlen(converted));
         std::vector<char> field(c.fieldSize, 'x');
         copyToField(field.data(), field.size(), converted);

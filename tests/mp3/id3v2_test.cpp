@@ -134,6 +134,21 @@ TEST(ReadId3v2, Tags) {
         {"empty tag", tag(3, 0, {}) + audio, true, "", "", "", "", 0},
         {"padding after the frames", tag(3, 0, frame23("TIT2", text("Pad")) + Bytes(300)), true,
          "Pad", "", "", "", 0},
+        // Padding is walked as frames of size 0, a header's length at a time: a frame behind
+        // it is read where it lies in step, however long the padding (here longer than the
+        // reader's buffer), and not where it lies out of step.
+        {"a frame behind padding of whole headers",
+         tag(3, 0, frame23("TIT2", text("Pad")) + Bytes(300) + frame23("TPE1", text("Behind"))),
+         true, "Pad", "Behind", "", "", 0},
+        {"a frame behind 10000 bytes of padding",
+         tag(3, 0, frame23("TIT2", text("Pad")) + Bytes(10000) + frame23("TPE1", text("Far"))),
+         true, "Pad", "Far", "", "", 0},
+        {"a frame out of step behind padding",
+         tag(3, 0, frame23("TIT2", text("Pad")) + Bytes(305) + frame23("TPE1", text("Lost"))), true,
+         "Pad", "", "", "", 0},
+        {"version 2.2: a frame behind padding",
+         tag(2, 0, frame22("TT2", text("Pad")) + Bytes(12) + frame22("TP1", text("Behind"))), true,
+         "Pad", "Behind", "", "", 0},
         {"flag 0x20 accepted", tag(3, 0x20, all23), true, "Title", "Artist", "Album", "1969", 3},
         {"flag 0x10 accepted", tag(4, 0x10, all23), true, "Title", "Artist", "Album", "1969", 3},
         // Encodings, as the encoding byte declares them.

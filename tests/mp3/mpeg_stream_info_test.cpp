@@ -284,6 +284,20 @@ TEST(ReadMpegStreamInfo, Streams) {
         // the frames in the first 16384 bytes, timed over 95999 bytes of audio: 7.99 seconds.
         // Counted at the second frame's 64 kbps they would make 11.99.
         {"frames of differing bitrates", variableFrames(95999, {}), true, "VBR", "0:07"},
+        // Five header words in turn: 128 kbps, 64 unpadded and padded (208 and 209 bytes), 320,
+        // and 128 again with another mode extension. 35 frames of 4928 kbps in all over 200000
+        // bytes: 11.36 s.
+        {"frames that turn through more words than the walk keeps decoded", [] {
+             Bytes bytes(200000);
+             putFrames(bytes, 0, 17000,
+                       {{mpeg1Layer3At128, 417},
+                        {mpeg1Layer3At64, 208},
+                        {mpeg1Layer3At64 | 0x200, 209},
+                        {mpeg1Layer3At320, 1044},
+                        {mpeg1Layer3At128 | 0x30, 417}});
+             return bytes;
+         }(),
+         true, "VBR", "0:11"},
         {"an ID3v1 tag at the end is not audio", variableFrames(95999, id3v1Tag("T")), true, "VBR",
          "0:07"},
         {"nor an APE tag before it", variableFrames(95999, apeTag(1000, false) + id3v1Tag("T")),

@@ -1,3 +1,4 @@
+#include "frame/byte_source.h"
 #include "ogg/ogg_builder.h"
 #include "ogg/vorbis_reader.h"
 #include "support/host_text.h"
@@ -221,12 +222,71 @@ TEST_F(VorbisInfo, LastPageIsSearchedInTheTailWindow) {
          },
          "0:09"},
         {"no page found: estimate", [&] { return paddedTo(headers, longFile); }, "0:17"},
+        {"a short file ends inside the granule: the bytes it lacks count as zero",
+         [&] {
+             Bytes file = withPatterns(3000, {{3000, 0}});
+             file.resize(3000 + 8); // "OggS", two header bytes and the low two of 10000
+             file[3006] = 0x10;
+             file[3007] = 0x27;
+             return file;
+         },
+         "0:10"},
+        {"a short file ends with the capture pattern: granule 0",
+         [&] {
+             Bytes file = withPatterns(3000, {{3000, 0}});
+             file.resize(3000 + 4);
+             return file;
+         },
+         "0:00"},
     };
     for (const TailCase &c : cases) {
         SCOPED_TRACE(c.label);
         VorbisRead got = read(c.build());
         EXPECT_EQ(got.result, 1);
         EXPECT_EQ(got.duration, c.duration);
+    }
+}
+
+// The search passes over eight bytes at a time where they hold no 'O': a pattern is found at
+// every position the search covers, however it lies against those eight-byte steps, among
+// bytes that are nearly a pattern ("OggO", "OgOg").
+TEST_F(VorbisInfo, CapturePatternIsFoundAtEveryAlignment) {
+    const Bytes headers = vorbisHeaders(1000, 8000, {"TITLE=t"});
+    const size_t windowStart = 1000, fileSize = windowStart + 16384;
+    std::vector<size_t> positions;
+    for (size_t position = 1; position <= 20; ++position) positions.push_back(position);
+    for (size_t position = 16330; position <= 16352; ++position) positions.push_back(position);
+    for (size_t position : positions) {
+        SCOPED_TRACE(position);
+        Bytes file = paddedTo(headers, fileSize);
+        for (size_t at = windowStart; at < fileSize; ++at)
+            file[at] = "OggOgOg"[(at - windowStart) % 7];
+        placeCapturePattern(file, windowStart + position, 65000);
+        VorbisRead got = read(file);
+        EXPECT_EQ(got.duration, "1:05");
+    }
+}
+
+// A byte source whose buffer is smaller than the tail window takes the window in pieces, which
+// are gathered: a page header that straddles two pieces is found all the same.
+TEST_F(VorbisInfo, TailWindowInPiecesFromASmallBuffer) {
+    const size_t windowStart = 1000, fileSize = windowStart + 16384;
+    Bytes file = paddedTo(vorbisHeaders(1000, 8000, {"TITLE=t"}), fileSize);
+    placeCapturePattern(file, windowStart + 4096 - 2, 65000); // across the first piece's end
+    const std::string path = store(file);
+    for (size_t capacity : {size_t(1024), size_t(4096), size_t(vorbisSourceBufferSize)}) {
+        SCOPED_TRACE(capacity);
+        std::vector<unsigned char> buffer(capacity);
+        ByteSource source;
+        ASSERT_TRUE(openByteSource(&source, path.c_str(), buffer.data(), buffer.size()));
+        char title[65], artist[65], album[65], year[65], bitrate[12], duration[12];
+        int32_t track = 0;
+        EXPECT_EQ(
+            readVorbisFromSource(&source, title, artist, album, year, &track, bitrate, duration),
+            1);
+        closeByteSource(&source);
+        EXPECT_STREQ(title, "t");
+        EXPECT_STREQ(duration, "1:05");
     }
 }
 

@@ -23,11 +23,20 @@ struct Output {
     void put(char c) {
         if (length < outputLimit - 1) buffer[length++] = c;
     }
+    // What fits of count bytes, the rest dropped as put(char) drops it.
+    size_t room(size_t count) const {
+        size_t left = outputLimit - 1 - length;
+        return count < left ? count : left;
+    }
     void put(const char *text, size_t count) {
-        for (size_t i = 0; i < count; ++i) put(text[i]);
+        count = room(count);
+        memcpy(buffer + length, text, count);
+        length += count;
     }
     void pad(char c, size_t count) {
-        for (size_t i = 0; i < count; ++i) put(c);
+        count = room(count);
+        memset(buffer + length, c, count);
+        length += count;
     }
 };
 
