@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <deque>
 #include <dirent.h>
 #include <fcntl.h>
@@ -46,12 +47,20 @@ struct DirectoryReads::State {
     };
     std::atomic<uint64_t> *scanned;
     std::mutex mutex;
-    std::condition_variable wake;
+    // The pool waits on work, the scan on done: one wake-up for all would switch every thread
+    // in and out at each directory, which on a warm cache costs more than the listing.
+    std::condition_variable work, done;
     std::deque<Slot> slots;
     std::deque<size_t> toList; // queued directories, in order
     std::deque<size_t> toStat; // listed directories with chunks unclaimed, in order
     bool stopping = false;
+    unsigned wanted = 0; // threads to start
     std::vector<std::thread> threads;
+
+    void startPool() {
+        for (unsigned i = 0; i < wanted; ++i) threads.emplace_back([this] { serve(); });
+        wanted = 0;
+    }
 
     // Lists slot index (not under the lock), then offers its stats to every thread.
     void list(std::unique_lock<std::mutex> &lock, size_t index) {
@@ -82,7 +91,11 @@ struct DirectoryReads::State {
         slot.stage = Slot::listed;
         if (slot.chunks > 0) toStat.push_back(index);
         finishIfDone(slot);
-        wake.notify_all();
+        if (slot.chunks > 1)
+            work.notify_all();
+        else if (slot.chunks == 1)
+            work.notify_one();
+        done.notify_all();
     }
 
     // Claims and stats one chunk of slot index's items (the lock held on entry and exit).
@@ -98,7 +111,7 @@ struct DirectoryReads::State {
         lock.lock();
         --slot.unfinished;
         finishIfDone(slot);
-        if (slot.unfinished == 0) wake.notify_all();
+        if (slot.unfinished == 0) done.notify_all();
     }
 
     static void finishIfDone(Slot &slot) {
@@ -108,10 +121,10 @@ struct DirectoryReads::State {
         }
     }
 
-    void work() {
+    void serve() {
         std::unique_lock<std::mutex> lock(mutex);
         for (;;) {
-            wake.wait(lock, [&] { return stopping || !toStat.empty() || !toList.empty(); });
+            work.wait(lock, [&] { return stopping || !toStat.empty() || !toList.empty(); });
             if (stopping) return;
             // The stats of a listed directory first: the scan takes the directories in order.
             if (!toStat.empty()) {
@@ -125,10 +138,11 @@ struct DirectoryReads::State {
     }
 };
 
-DirectoryReads::DirectoryReads(unsigned threads, std::atomic<uint64_t> *scanned)
+DirectoryReads::DirectoryReads(unsigned threads, std::atomic<uint64_t> *scanned, PoolStart start)
     : state(std::make_unique<State>()) {
     state->scanned = scanned;
-    for (unsigned i = 0; i < threads; ++i) state->threads.emplace_back([this] { state->work(); });
+    state->wanted = threads;
+    if (start == atOnce) state->startPool();
 }
 
 DirectoryReads::~DirectoryReads() {
@@ -136,7 +150,7 @@ DirectoryReads::~DirectoryReads() {
         std::lock_guard<std::mutex> lock(state->mutex);
         state->stopping = true;
     }
-    state->wake.notify_all();
+    state->work.notify_all();
     for (auto &thread : state->threads) thread.join();
     for (auto &slot : state->slots)
         if (slot.opened) closedir(slot.opened);
@@ -147,7 +161,7 @@ void DirectoryReads::add(const std::filesystem::path &path) {
     state->slots.emplace_back();
     state->slots.back().path = path;
     state->toList.push_back(state->slots.size() - 1);
-    state->wake.notify_one();
+    state->work.notify_one();
 }
 
 size_t DirectoryReads::count() const {
@@ -157,6 +171,7 @@ size_t DirectoryReads::count() const {
 
 DirectoryRead DirectoryReads::take(size_t index) {
     State &s = *state;
+    auto started = std::chrono::steady_clock::now();
     std::unique_lock<std::mutex> lock(s.mutex);
     State::Slot &slot = s.slots[index];
     if (slot.stage == State::Slot::queued) {
@@ -170,10 +185,16 @@ DirectoryRead DirectoryReads::take(size_t index) {
             continue;
         }
         if (slot.stage == State::Slot::listed && slot.unfinished == 0) break;
-        s.wake.wait(lock);
+        s.done.wait(lock);
     }
     DirectoryRead read = std::move(slot.read);
     slot.read = DirectoryRead();
+    // Read here alone: from the system's cache a directory takes microseconds, an entry about
+    // one; a disk's or a share's answer takes a tenth of a millisecond and more.
+    if (s.wanted > 0) {
+        auto took = std::chrono::steady_clock::now() - started;
+        if (took > std::chrono::microseconds(200 + 20 * read.items.size())) s.startPool();
+    }
     return read;
 }
 #endif

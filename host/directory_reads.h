@@ -37,9 +37,14 @@ struct DirectoryRead {
 
 class DirectoryReads {
   public:
+    // On a warm cache the caller reads a directory faster alone than by handing it to a pool and
+    // waiting: whenSlow starts the threads only when a directory that take() read itself turned
+    // out slow to read, atOnce at once.
+    enum PoolStart { whenSlow, atOnce };
+
     // threads 0: every directory is read by take(), on the caller's thread. scanned, when set,
     // counts every item as it is listed.
-    DirectoryReads(unsigned threads, std::atomic<uint64_t> *scanned);
+    DirectoryReads(unsigned threads, std::atomic<uint64_t> *scanned, PoolStart start = atOnce);
     ~DirectoryReads();
     DirectoryReads(const DirectoryReads &) = delete;
     DirectoryReads &operator=(const DirectoryReads &) = delete;

@@ -40,6 +40,7 @@ enum : size_t {
 struct Target {
     std::string path; // in the host's text
     size_t directory; // the number of the directory that holds it
+    size_t nameAt;    // where its name starts in path
 };
 
 // The bytes that reading ahead brings in for a file of size bytes, before its head is known.
@@ -118,6 +119,7 @@ struct ReadAhead::State {
     std::vector<std::thread> threads;
 
     void collect(const FileList *root, const std::string &directory);
+    void prepare();
     void passReached(size_t directory, const std::string &name);
     bool mayTake(size_t index) const;
     bool worthWaking() const;
@@ -165,11 +167,18 @@ void ReadAhead::State::collect(const FileList *root, const std::string &rootPath
         } else if (!entry.isDirectory && entry.size > 0 &&
                    std::strcmp(entry.comment, "link") != 0) {
             // Only a regular file has a size; pipes, devices and links are listed with none.
-            byName[std::to_string(directory) + '/' + name] = targets.size();
-            byPath[path] = targets.size();
-            targets.push_back({path, directory});
+            targets.push_back({path, directory, path.size() - name.size()});
             before.push_back(before.back() + plannedBytes(uint64_t(entry.size)));
         }
+    }
+}
+
+// What the pool needs once it starts (a tree found cached whole makes none of it).
+void ReadAhead::State::prepare() {
+    for (size_t i = 0; i < targets.size(); ++i) {
+        const Target &target = targets[i];
+        byName[std::to_string(target.directory) + '/' + target.path.substr(target.nameAt)] = i;
+        byPath[target.path] = i;
     }
     ownReads.assign(targets.size(), 0);
     readAlready.assign(targets.size(), 0);
@@ -541,6 +550,7 @@ ReadAhead::ReadAhead(const FileList *root, const std::string &directory,
     s.limits = limits;
     s.collect(root, directory);
     if (s.targets.empty() || s.allCached()) return;
+    s.prepare();
     s.watch = PassWatch::start(
         [&s](size_t directory, const std::string &name) { s.passReached(directory, name); });
     // The first file's directory is watched before the pass can begin: a pool whose threads

@@ -159,7 +159,9 @@ bool scanTree(const std::string &directory, ScannedTree *tree, std::vector<std::
     std::vector<PendingDirectory> queue;
     queue.push_back({rootPath, &tree->directories.front()});
 #if !defined(_WIN32)
-    DirectoryReads reads(settings.threads, settings.scanned);
+    DirectoryReads reads(settings.threads, settings.scanned,
+                         settings.threadsAtOnce ? DirectoryReads::atOnce
+                                                : DirectoryReads::whenSlow);
     reads.add(rootPath);
 #endif
     for (size_t next = 0; next < queue.size(); ++next) {

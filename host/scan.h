@@ -16,8 +16,11 @@ struct ScanSettings {
     // When set, counts every entry as it is listed, for a progress display on another thread.
     std::atomic<uint64_t> *scanned = nullptr;
     // POSIX: threads that list the queued directories and stat their entries ahead of the
-    // scan (0: the scan reads each directory itself when it comes to it).
+    // scan (0: the scan reads each directory itself when it comes to it). They start once a
+    // directory is found slow to read (the storage is not answering from the system's cache),
+    // or at once with threadsAtOnce.
     unsigned threads = 0;
+    bool threadsAtOnce = false;
     // When set, the names it leaves out are not listed (nor, for a directory, read); null
     // lists everything.
     const NameFilter *filter = nullptr;

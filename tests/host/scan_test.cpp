@@ -244,6 +244,7 @@ TEST(Scan, DirectoriesReadAheadListTheSame) {
             ScanSettings settings;
             settings.order = order;
             settings.threads = threads;
+            settings.threadsAtOnce = true;
             ASSERT_TRUE(
                 scanTree(scratch.path().string(), &tree, &warnings[threads != 0], &error, settings))
                 << error;
