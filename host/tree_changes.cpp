@@ -5,11 +5,20 @@
 
 namespace {
 
-// FNV-1a, 64 bits: a change of a name or comment that it misses is far less likely than one a
-// user would notice.
+// FNV-1a's steps, 64 bits, taken eight bytes at a time (each product folded onto its low half,
+// so that every bit of a word reaches every bit of what follows): a change of a name or comment
+// that it misses is far less likely than one a user would notice.
 uint64_t hashBytes(const void *data, size_t size, uint64_t hash = 14695981039346656037ull) {
     const unsigned char *bytes = static_cast<const unsigned char *>(data);
-    for (size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
+    const uint64_t prime = 1099511628211ull;
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes + i, sizeof word);
+        hash = (hash ^ word) * prime;
+        hash ^= hash >> 32;
+    }
+    for (; i < size; ++i) hash = (hash ^ bytes[i]) * prime;
     return hash;
 }
 
