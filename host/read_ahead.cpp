@@ -317,8 +317,10 @@ bool ReadAhead::State::allCached() const {
 // Opened as the plug-ins open it (never waiting for a pipe's writer, never a controlling
 // terminal) and only read when it is a regular file still. The head is read (its ID3v2 header
 // says where the audio starts); the rest is left to the kernel's readahead, which returns
-// without waiting for the bytes. True when the head and the last byte were in the cache
-// already, and nothing more was asked for.
+// without waiting for the bytes (posix_fadvise's WILLNEED takes the same path in the kernel;
+// plain reads made the pool wait on each window, and a cold run 1.35 times as long, a run over
+// a share four times). True when the head and the last byte were in the cache already, and
+// nothing more was asked for.
 bool ReadAhead::State::readAheadFile(size_t index) {
     int descriptor = open(targets[index].path.c_str(), readFlags);
     if (descriptor < 0) return false;
