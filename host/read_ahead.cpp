@@ -433,7 +433,9 @@ int ReadAhead::State::takeHeld(const char *path, int flags) {
 void ReadAhead::State::release(size_t index, int descriptor) {
     {
         std::lock_guard<std::mutex> lock(mutex);
-        if (handOver && index >= passed && held[index] < 0) {
+        // At most the paced distance ahead: a pool that runs through the list unpaced would
+        // otherwise hold a descriptor for every file.
+        if (handOver && index >= passed && index < passed + limits.files && held[index] < 0) {
             held[index] = descriptor;
             return;
         }
@@ -593,10 +595,11 @@ void ReadAhead::passStarts(HMODULE module) {
         s.handOver = served;
         bool first = !s.passStarted;
         s.passStarted = true;
-        s.paced = seen;
+        // The served opens report the pass as the watch does.
+        s.paced = seen || served;
         // Without a pace nothing is followed: the pool's one run through the list, up to the
         // memory bound, stands.
-        if (!first && seen) {
+        if (!first && s.paced) {
             s.passed = 0;
             s.next = 0;
         }
