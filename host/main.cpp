@@ -12,6 +12,7 @@
 #include "print_listing.h"
 #include "progress.h"
 #include "read_ahead.h"
+#include "storage_medium.h"
 #include "registry_tree.h"
 #include "replace_file.h"
 #include "scan.h"
@@ -132,8 +133,10 @@ int main(int argc, char **argv) {
     ListingTotals totals = countTotals(tree.root());
 
     // From the scan's end until the last plug-in has run; gone before the tree is sorted.
-    auto readAhead = std::make_unique<ReadAhead>(tree.root(), options.directory,
-                                                 ReadAheadLimits{plugins.empty() ? 0u : threads});
+    ReadAheadLimits limits;
+    limits.threads = plugins.empty() ? 0u : threads;
+    limits.networkShare = isNetworkShare(options.directory);
+    auto readAhead = std::make_unique<ReadAhead>(tree.root(), options.directory, limits);
     std::vector<PluginPass> passes;
     if (!runPluginPasses(
             plugins, tree, options.directory, options.assignments, progress, &passes, &error,

@@ -261,7 +261,7 @@ void ReadAhead::State::noteCached(size_t index, bool cached) {
         }
         cachedRun = 0;
         dormant = false;
-    } else if (++cachedRun >= dormancyRun) {
+    } else if (++cachedRun >= dormancyRun && !limits.networkShare) {
         dormant = true;
     }
 }
@@ -553,7 +553,7 @@ ReadAhead::ReadAhead(const FileList *root, const std::string &directory,
     State &s = *state;
     s.limits = limits;
     s.collect(root, directory);
-    if (s.targets.empty() || s.allCached()) return;
+    if (s.targets.empty() || (!limits.networkShare && s.allCached())) return;
     s.prepare();
     s.watch = PassWatch::start(
         [&s](size_t directory, const std::string &name) { s.passReached(directory, name); });

@@ -27,6 +27,10 @@ struct ReadAheadLimits {
     unsigned threads = 0;      // 0: no read-ahead
     size_t files = 64;         // files read ahead beyond the plug-ins' pass, at most
     uint64_t bytes = 8u << 20; // and bytes
+    // On a network share each of the plug-ins' opens is a round trip that the pool's
+    // descriptors save, however much of the tree is cached: the pool then always starts and
+    // never stops working (isNetworkShare).
+    bool networkShare = false;
 };
 
 // The pool's size when --read-ahead is not given, for the tree at directory: one thread on an
