@@ -2,6 +2,7 @@
 
 #include "host_path.h"
 #include "import_patch.h"
+#include "page_residency.h"
 #include "pass_watch.h"
 #include "storage_medium.h"
 
@@ -20,7 +21,6 @@
 #include <cstdarg>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/uio.h>
 #include <unistd.h>
 #endif
 
@@ -281,22 +281,18 @@ namespace {
 // taking on a controlling terminal. An open of the plug-in's with other flags is not served.
 const int readFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
-// Reads length bytes at offset only when the system's cache holds them (a file system that
-// cannot tell says no): the count read, else -1.
-ssize_t readIfCached(int descriptor, void *into, size_t length, uint64_t offset) {
-    iovec vector{into, length};
-    return preadv2(descriptor, &vector, 1, off_t(offset), RWF_NOWAIT);
+// Whether the bytes that reading ahead would bring in are all in the cache already.
+bool windowsCached(int descriptor, uint64_t size) {
+    return bytesCached(descriptor, size, readAheadHead, readAheadWindow);
 }
 
-// Whether the file at path, a regular file, has its first and last byte in the cache.
+// Whether the file at path, a regular file, has its head and tail windows in the cache.
 bool headAndTailCached(const std::string &path) {
     int descriptor = open(path.c_str(), readFlags);
     if (descriptor < 0) return false;
     struct stat status;
-    unsigned char byte;
     bool cached = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
-                  status.st_size > 0 && readIfCached(descriptor, &byte, 1, 0) == 1 &&
-                  readIfCached(descriptor, &byte, 1, uint64_t(status.st_size) - 1) == 1;
+                  status.st_size > 0 && windowsCached(descriptor, uint64_t(status.st_size));
     close(descriptor);
     return cached;
 }
@@ -319,8 +315,8 @@ bool ReadAhead::State::allCached() const {
 // says where the audio starts); the rest is left to the kernel's readahead, which returns
 // without waiting for the bytes (posix_fadvise's WILLNEED takes the same path in the kernel;
 // plain reads made the pool wait on each window, and a cold run 1.35 times as long, a run over
-// a share four times). True when the head and the last byte were in the cache already, and
-// nothing more was asked for.
+// a share four times). True when the head and tail windows were in the cache already, and
+// nothing was read or asked for.
 bool ReadAhead::State::readAheadFile(size_t index) {
     int descriptor = open(targets[index].path.c_str(), readFlags);
     if (descriptor < 0) return false;
@@ -330,22 +326,16 @@ bool ReadAhead::State::readAheadFile(size_t index) {
         return false;
     }
     uint64_t size = uint64_t(status.st_size);
-    unsigned char head[16];
-    countOwnRead(index, 1);
-    ssize_t got = readIfCached(descriptor, head, sizeof head, 0);
-    bool cached = got > 0;
-    if (!cached) got = pread(descriptor, head, sizeof head, 0);
-    if (got <= 0) countOwnRead(index, -1);
-    if (cached && size > sizeof head) {
-        unsigned char last;
-        countOwnRead(index, 1);
-        cached = readIfCached(descriptor, &last, 1, size - 1) == 1;
-        if (!cached) countOwnRead(index, -1);
-    }
-    if (cached) {
+    if (windowsCached(descriptor, size)) {
         release(index, descriptor);
         return true;
     }
+    // The one read of the pool's that the watch reports for this file: counted before it is
+    // made (two reports of one file in a row would reach the watch as one).
+    unsigned char head[16];
+    countOwnRead(index, 1);
+    ssize_t got = pread(descriptor, head, sizeof head, 0);
+    if (got <= 0) countOwnRead(index, -1);
     size_t headLength = got > 0 ? size_t(got) : 0;
     readahead(descriptor, 0, size_t(std::min<uint64_t>(size, readAheadHead)));
     uint64_t audio = id3v2End(head, headLength);
