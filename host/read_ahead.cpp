@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -98,6 +99,7 @@ struct ReadAhead::State {
     std::vector<char> readAlready;  // by target: read ahead in an earlier pass
     size_t cachedRun = 0;           // files read ahead in a row that were cached already
     bool dormant = false;           // cachedRun reached dormancyRun: the pool only probes
+    size_t skippedFrom = SIZE_MAX;  // the first file passed over unprobed since the last miss
 
     // Linux: the pool's descriptors of the files it read ahead, kept for the plug-in's open of
     // them while the plug-in's open is served (handOver).
@@ -132,7 +134,7 @@ struct ReadAhead::State {
     bool serveOpens(HMODULE module);
     void stopServing();
     void countOwnRead(size_t index, int change);
-    void noteCached(size_t index, bool cached);
+    void noteCached(bool cached);
     void lookUp(size_t index);
 };
 
@@ -229,7 +231,10 @@ void ReadAhead::State::work() {
             wake.wait(lock, [&] { return stopping || (next < targets.size() && mayTake(next)); });
             if (stopping) return;
             index = next++;
-            if (dormant && index % dormantStride != 0) continue;
+            if (dormant && index % dormantStride != 0) {
+                skippedFrom = std::min(skippedFrom, index);
+                continue;
+            }
             // Dormant, a file read in an earlier pass is probed again rather than looked up;
             // opened again when this pass's opens are served.
             again = readAlready[index] && !dormant && !handOver;
@@ -245,18 +250,20 @@ void ReadAhead::State::work() {
         if (again)
             lookUp(index);
         else
-            noteCached(index, readAheadFile(index));
+            noteCached(readAheadFile(index));
         closePassedBy();
     }
 }
 
-void ReadAhead::State::noteCached(size_t index, bool cached) {
+void ReadAhead::State::noteCached(bool cached) {
     std::lock_guard<std::mutex> lock(mutex);
     if (!cached) {
-        // The files skipped since the last probe are likely not cached either: back to them.
-        if (dormant) {
-            size_t skippedFrom = index - std::min<size_t>(index, dormantStride - 1);
+        // The files passed over may not be cached either: back to the first of them that the
+        // pass has not reached. Not only to the last probe's: the probes run side by side and
+        // end in any order, and the first miss to end may be a later probe's.
+        if (skippedFrom != SIZE_MAX) {
             next = std::min(next, std::max(passed, skippedFrom));
+            skippedFrom = SIZE_MAX;
             wake.notify_all();
         }
         cachedRun = 0;
