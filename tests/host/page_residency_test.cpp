@@ -68,9 +68,11 @@ TEST(PageResidency, OnlyWholeHeadAndTailWindowsCount) {
             ASSERT_EQ(
                 ssize_t(range.to - range.from),
                 pread(descriptor, buffer.data(), size_t(range.to - range.from), off_t(range.from)));
-        // Asked twice: asking reads nothing, so the answer stays.
-        EXPECT_EQ(test.cached, bytesCached(descriptor, test.size, head, tail));
-        EXPECT_EQ(test.cached, bytesCached(descriptor, test.size, head, tail));
+        // Asked twice, both ways: asking reads nothing, so the answer stays.
+        for (int ask = 0; ask < 2; ++ask) {
+            EXPECT_EQ(test.cached, bytesCached(descriptor, test.size, head, tail));
+            EXPECT_EQ(test.cached, bytesCachedByMapping(descriptor, test.size, head, tail));
+        }
         close(descriptor);
     }
 }
