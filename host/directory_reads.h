@@ -26,6 +26,7 @@ struct DirectoryItem {
     std::string name;   // whole, as the plug-ins see it
     unsigned char type; // the kind that the directory records (d_type), or DT_UNKNOWN
     ItemStatus status;
+    uint32_t position; // where the directory yielded it, from 0
 };
 
 // One directory as read: its items in the order the file system yields them.
@@ -33,13 +34,17 @@ struct DirectoryRead {
     std::vector<DirectoryItem> items;
     int openError = 0; // errno of opening it; 0 when it opened
     int readError = 0; // errno of a read that stopped part way; 0 when it was read to its end
+    // False while the regular files' sizes are still being read: every item's kind is final,
+    // but a regular file's size is 0 until sizes() gives it.
+    bool sized = true;
 };
 
 class DirectoryReads {
   public:
     // On a warm cache the caller reads a directory faster alone than by handing it to a pool and
     // waiting: whenSlow starts the threads only when a directory that take() read itself turned
-    // out slow to read, atOnce at once.
+    // out slow to read, atOnce at once. Until then one thread reads the sizes of the files
+    // already listed, behind the scan, which meanwhile lists the next directories.
     enum PoolStart { whenSlow, atOnce };
 
     // threads 0: every directory is read by take(), on the caller's thread. scanned, when set,
@@ -53,8 +58,13 @@ class DirectoryReads {
     void add(const std::filesystem::path &path);
     // How many directories were added.
     size_t count() const;
-    // The directory numbered index, read whole: what the pool has not done yet is done here.
+    // The directory numbered index, listed: what the pool has not done yet is done here. While
+    // threads are running, the sizes of the files whose kind the directory records are left to
+    // them (read.sized false), so that the scan lists the next directories meanwhile.
     DirectoryRead take(size_t index);
+    // The statuses of a directory taken unsized, by position, every size read: what no thread
+    // has taken yet is done here.
+    std::vector<ItemStatus> sizes(size_t index);
 
     struct State;
 

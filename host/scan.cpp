@@ -163,6 +163,14 @@ bool scanTree(const std::string &directory, ScannedTree *tree, std::vector<std::
                          settings.threadsAtOnce ? DirectoryReads::atOnce
                                                 : DirectoryReads::whenSlow);
     reads.add(rootPath);
+    // The files whose sizes the threads were still reading when their directory was listed.
+    struct UnsizedEntry {
+        DirectoryListing *listing;
+        size_t entry;
+        size_t directory;
+        uint32_t position;
+    };
+    std::vector<UnsizedEntry> unsized;
 #endif
     for (size_t next = 0; next < queue.size(); ++next) {
         fs::path path = std::move(queue[next].path);
@@ -201,6 +209,8 @@ bool scanTree(const std::string &directory, ScannedTree *tree, std::vector<std::
                                                item.status.kind == ItemKind::directory, false))
                 continue;
             addEntry(path, item.name, nullptr, item.status, listing, tree, queue, warnings);
+            if (!read.sized && item.type == DT_REG)
+                unsized.push_back({&listing, listing.entries.size() - 1, next, item.position});
 #else
             if (settings.filter &&
                 !nameListed(*settings.filter, item.name, item.status.kind == ItemKind::directory,
@@ -227,5 +237,19 @@ bool scanTree(const std::string &directory, ScannedTree *tree, std::vector<std::
         listing.list.count = static_cast<uint32_t>(listing.entries.size());
         listing.list.entries = listing.entries.empty() ? nullptr : listing.entries.data();
     }
+#if !defined(_WIN32)
+    // A file that became something else between its listing and its stat keeps the kind
+    // listed, with no size.
+    std::vector<ItemStatus> sizes;
+    size_t sized = 0;
+    for (size_t i = 0; i < unsized.size(); ++i) {
+        const UnsizedEntry &file = unsized[i];
+        if (i == 0 || file.directory != sized) sizes = reads.sizes(sized = file.directory);
+        const ItemStatus &status = sizes[file.position];
+        FileEntry &entry = file.listing->entries[file.entry];
+        entry.size = status.kind == ItemKind::file ? static_cast<int64_t>(status.size) : 0;
+        formatSizeText(entry.size, entry.comment, sizeof entry.comment);
+    }
+#endif
     return true;
 }

@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+#if !defined(_WIN32)
+#include <sys/resource.h>
+#endif
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -222,36 +226,73 @@ void dump(const FileList *list, const std::string &indent, std::string *out) {
 
 } // namespace
 
-// Threads that read the directories ahead of the scan change nothing: the same entries in the
-// same order (the file system's own too) and the same warnings, over directories of many
-// entries (their stats spread over the threads), nested ones, links and cut names.
+// Threads that read the directories ahead of the scan, or the sizes behind it, change nothing:
+// the same entries with the same sizes in the same order (the file system's own too) and the
+// same warnings, over directories of many entries (their stats spread over the threads),
+// nested ones, more than the scan holds open for their stats, links and cut names.
 TEST(Scan, DirectoriesReadAheadListTheSame) {
     ScratchDirectory scratch("scan-threads");
     for (int d = 0; d < 6; ++d)
         for (int f = 0; f < 40; ++f)
             scratch.file("d" + std::to_string(d) + "/sub/f" + std::to_string(f), size_t(f * d));
+    for (int d = 0; d < 100; ++d) scratch.file("many/k" + std::to_string(d) + "/f", size_t(d + 1));
     scratch.file(std::string(70, 'n') + ".mp3", 3);
     scratch.directory("empty");
 #if !defined(_WIN32)
     fs::create_symlink("d0", scratch.path() / "link");
 #endif
+    struct Threads {
+        unsigned count;
+        bool atOnce;
+    };
+    const Threads runs[] = {{0, false}, {4, true}, {4, false}};
     for (ScanOrder order : {ScanOrder::name, ScanOrder::disk}) {
-        std::string listings[2];
-        std::vector<std::string> warnings[2];
-        for (unsigned threads : {0u, 4u}) {
+        std::string listings[3];
+        std::vector<std::string> warnings[3];
+        for (size_t run = 0; run < 3; ++run) {
             ScannedTree tree;
             std::string error;
             ScanSettings settings;
             settings.order = order;
-            settings.threads = threads;
-            settings.threadsAtOnce = true;
-            ASSERT_TRUE(
-                scanTree(scratch.path().string(), &tree, &warnings[threads != 0], &error, settings))
+            settings.threads = runs[run].count;
+            settings.threadsAtOnce = runs[run].atOnce;
+            ASSERT_TRUE(scanTree(scratch.path().string(), &tree, &warnings[run], &error, settings))
                 << error;
-            dump(tree.root(), "", &listings[threads != 0]);
+            dump(tree.root(), "", &listings[run]);
         }
-        EXPECT_EQ(listings[0], listings[1]);
-        EXPECT_EQ(warnings[0], warnings[1]);
+        EXPECT_NE(std::string::npos, listings[0].find("f39|195|195 bytes|0")) << listings[0];
+        for (size_t run = 1; run < 3; ++run) {
+            EXPECT_EQ(listings[0], listings[run]) << "threads " << runs[run].count;
+            EXPECT_EQ(warnings[0], warnings[run]) << "threads " << runs[run].count;
+        }
         EXPECT_EQ(1u, warnings[0].size());
     }
 }
+
+#if !defined(_WIN32)
+// A tree of more directories than the process may hold open: the directories whose sizes are
+// still being read are bounded, so none fails to open.
+TEST(Scan, DirectoriesAwaitingTheirSizesAreBounded) {
+    ScratchDirectory scratch("scan-open");
+    for (int d = 0; d < 300; ++d)
+        scratch.file("a" + std::to_string(d / 20) + "/b" + std::to_string(d) + "/f", 7);
+    struct rlimit saved;
+    ASSERT_EQ(0, getrlimit(RLIMIT_NOFILE, &saved));
+    struct rlimit low = saved;
+    low.rlim_cur = 120;
+    ASSERT_EQ(0, setrlimit(RLIMIT_NOFILE, &low));
+    ScannedTree tree;
+    std::vector<std::string> warnings;
+    std::string error;
+    ScanSettings settings;
+    settings.threads = 2;
+    bool scanned = scanTree(scratch.path().string(), &tree, &warnings, &error, settings);
+    setrlimit(RLIMIT_NOFILE, &saved);
+    ASSERT_TRUE(scanned) << error;
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+    const FileEntry *a0 = findEntry(tree.root(), "a0");
+    ASSERT_NE(nullptr, a0);
+    ASSERT_EQ(20u, a0->children->count);
+    EXPECT_EQ(7, a0->children->entries[0].children->entries[0].size);
+}
+#endif
