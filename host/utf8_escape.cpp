@@ -45,6 +45,16 @@ void appendEscaped(std::string &out, const char *bytes, size_t length, EscapeSty
     const unsigned char *at = reinterpret_cast<const unsigned char *>(bytes);
     size_t i = 0;
     while (i < length) {
+        // A run of printable ASCII that no style escapes goes out in one piece.
+        size_t plain = i;
+        while (plain < length && at[plain] >= 0x20 && at[plain] < 0x7F && at[plain] != '\\' &&
+               at[plain] != '"')
+            ++plain;
+        if (plain > i) {
+            out.append(bytes + i, plain - i);
+            i = plain;
+            continue;
+        }
         unsigned char byte = at[i];
         if (byte >= 0x80) {
             TextCharacter character = readCharacter(at + i, length - i, encoding);
