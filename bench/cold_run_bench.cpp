@@ -2,7 +2,9 @@
 // read-ahead as chosen by default, and off) beside TagLib and the read floor (every audio file
 // opened, its first and last 16 KiB read; one thread and eight), over the library tree:
 //   - cold: the page cache dropped before every run (root only; skipped otherwise);
-//   - warm: everything cached;
+//   - warm: everything cached, every file that has lost a page read again before every run (the
+//     cache of one machine here lost a page of a hundred of the tree's files within fifteen
+//     seconds, without any memory pressure: a tree read once is not all cached for long);
 //   - a share 1 ms away: the tree seen through latency_fs (FUSE), cold; skipped where
 //     latency_fs was not built or FUSE cannot mount;
 //   - a disc: an ISO 9660 image of the tree (genisoimage or xorriso) seen through fuseiso, and
@@ -15,6 +17,7 @@
 //   cold_run_bench [--tree DIR] [--runs N] [--share-files N] [--latency MS] [--only
 //   cold|warm|share|disc]
 #include "bench_tree.h"
+#include "page_residency.h"
 #include "paired_timing.h"
 #include "run_process.h"
 
@@ -43,6 +46,28 @@ bool dropPageCache() {
     return bool(drop);
 }
 
+// Brings every regular file under tree whole into the page cache: a file that has lost a page
+// is read again, and only such a file, since reading the whole tree before every run would
+// also push the file system's own records out of the processor's caches, which the contestants
+// that look at every file (disclist's scan) feel more than those that open only the audio.
+void warmTree(const std::string &tree) {
+    static std::vector<char> buffer(1 << 20);
+    std::error_code ec;
+    for (fs::recursive_directory_iterator walk(tree, ec), end; !ec && walk != end;
+         walk.increment(ec)) {
+        if (!walk->is_regular_file(ec)) continue;
+        int descriptor = open(walk->path().c_str(), O_RDONLY | O_CLOEXEC);
+        if (descriptor < 0) continue;
+        struct stat status;
+        if (fstat(descriptor, &status) == 0 && status.st_size > 0 &&
+            !bytesCached(descriptor, uint64_t(status.st_size), uint64_t(status.st_size),
+                         uint64_t(status.st_size)))
+            while (read(descriptor, buffer.data(), buffer.size()) > 0) {
+            }
+        close(descriptor);
+    }
+}
+
 struct Contestant {
     std::string label;
     std::vector<std::string> command;
@@ -65,11 +90,17 @@ std::vector<Contestant> contestants(const std::string &tree, const std::string &
             {"read floor, 8 threads", {bin + "/read_floor", tree, "8"}, {}}};
 }
 
+// Before each run: the page cache dropped (cold), or the tree read whole (warm).
+enum class Cache { cold, warm };
+
 // Runs every contestant once a round; false when a run failed.
-bool runRounds(std::vector<Contestant> &all, int rounds, bool cold) {
+bool runRounds(std::vector<Contestant> &all, int rounds, Cache cache, const std::string &tree) {
     for (int round = 0; round < rounds; ++round)
         for (auto &contestant : all) {
-            if (cold) dropPageCache();
+            if (cache == Cache::cold)
+                dropPageCache();
+            else
+                warmTree(tree);
             int status = 0;
             contestant.times.push_back(secondsOf([&] { status = runProcess(contestant.command); }));
             if (status != 0) {
@@ -257,7 +288,7 @@ bool runDisc(const std::string &tree, const std::string &settings, const fs::pat
                                           : std::string("(read-ahead by default)"));
             all.push_back({label, command, {}});
         }
-    bool ran = runRounds(all, runs, true);
+    bool ran = runRounds(all, runs, Cache::cold, "");
     std::printf("cold disc image through fuseiso, and the tree on the image's disk, %d rounds\n",
                 runs);
     for (size_t i = 0; i < all.size(); ++i)
@@ -306,7 +337,7 @@ int main(int argc, char **argv) {
             std::printf("cold runs skipped: cannot drop the page cache (needs root)\n");
         } else {
             auto all = contestants(tree, settings);
-            failed |= !runRounds(all, runs, true);
+            failed |= !runRounds(all, runs, Cache::cold, tree);
             char title[512];
             std::snprintf(title, sizeof title, "cold local disk, %s, %d rounds", tree.c_str(),
                           runs);
@@ -321,9 +352,7 @@ int main(int argc, char **argv) {
     }
     if (only.empty() || only == "warm") {
         auto all = contestants(tree, settings);
-        runRounds(all, 1, false); // to warm the cache
-        for (auto &contestant : all) contestant.times.clear();
-        failed |= !runRounds(all, runs * 2 + 1, false);
+        failed |= !runRounds(all, runs * 2 + 1, Cache::warm, tree);
         printTimes("warm cache", all);
         met &= reportTarget("warm: disclist's speed as a multiple of TagLib's",
                             ratio(all[taglib], all[disclistDefault]), ">=", 4,
@@ -364,7 +393,7 @@ int main(int argc, char **argv) {
                             lookups, lookups < 4 ? "concurrent" : "SERIALISED by the kernel");
                 auto all = contestants(share.mountPoint, settings);
                 int shareRuns = std::max(1, runs / 2);
-                failed |= !runRounds(all, shareRuns, true);
+                failed |= !runRounds(all, shareRuns, Cache::cold, "");
                 char title[512];
                 std::snprintf(title, sizeof title,
                               "cold share %.1f ms away (latency_fs), %d files, %d rounds",
