@@ -90,7 +90,7 @@ std::vector<Contestant> contestants(const std::string &tree, const std::string &
             {"read floor, 8 threads", {bin + "/read_floor", tree, "8"}, {}}};
 }
 
-// Before each run: the page cache dropped (cold), or the tree read whole (warm).
+// Before each run: the page cache dropped (cold), or what the tree lost of it read again (warm).
 enum class Cache { cold, warm };
 
 // Runs every contestant once a round; false when a run failed.

@@ -170,6 +170,11 @@ struct DirectoryReads::State {
             if (scanned) scanned->fetch_add(1, std::memory_order_relaxed);
         }
         auto took = std::chrono::steady_clock::now() - started;
+        // An empty directory has no stats to wait for.
+        if (opened && read.items.empty()) {
+            closedir(opened);
+            opened = nullptr;
+        }
         lock.lock();
         slot.read = std::move(read);
         slot.names = std::move(names);
@@ -182,7 +187,6 @@ struct DirectoryReads::State {
         slot.stage = Slot::listed;
         if (slot.chunks > 0) toStat.push_back(index);
         unclaimed += slot.chunks;
-        finishIfDone(slot);
         if (slot.chunks > 1)
             work.notify_all();
         else if (slot.chunks == 1)
@@ -231,14 +235,6 @@ struct DirectoryReads::State {
         statItems(slot, chunk);
         lock.lock();
         if (DIR *closing = finishChunk(index)) closedir(closing);
-    }
-
-    void finishIfDone(Slot &slot) {
-        if (slot.unfinished == 0 && slot.opened) {
-            closedir(slot.opened);
-            slot.opened = nullptr;
-            --openDirectories;
-        }
     }
 
     // Until every chunk of slot index is stated, stats what no thread has claimed and waits for
